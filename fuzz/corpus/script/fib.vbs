@@ -1,0 +1,10 @@
+' Recursive Fibonacci: calls and integer arithmetic.
+Function Fib(n)
+  If n < 2 Then
+    Fib = n
+  Else
+    Fib = Fib(n - 1) + Fib(n - 2)
+  End If
+End Function
+
+Ext.Print Fib(27)
