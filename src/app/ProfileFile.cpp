@@ -69,6 +69,18 @@ bool ProfileFile::update(const std::function<bool(ProfileDocument&)>& change) {
   return true;
 }
 
+bool ProfileFile::replace(const ProfileDocument& document, const QString& stagingPath) {
+  if (!writeFileThrough(path_, stagingPath, encodeText(document.toText()))) {
+    loaded_ = false;
+    return false;
+  }
+  document_ = document;
+  signature_ = signatureOf(encodedPath_);
+  loaded_ = true;
+  readable_ = true;
+  return true;
+}
+
 bool ProfileFile::flush() { return !QFileInfo::exists(path_) || syncFileToDisk(path_); }
 
 std::shared_ptr<ProfileFile> ProfileFile::forPath(const QString& path) {

@@ -26,6 +26,9 @@ class ProfileFile {
   // file on disk then stays as it was.
   bool update(const std::function<bool(ProfileDocument&)>& change);
 
+  // Replaces the whole file with the document in one write through the
+  // staging file (see writeFileThrough). False leaves the file as it was.
+  bool replace(const ProfileDocument& document, const QString& stagingPath);
   // Writes the file's cached contents to disk now.
   bool flush();
 

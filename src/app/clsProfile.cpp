@@ -65,6 +65,10 @@ bool clsProfile::DeleteSection(const QString& section) {
   return file_->update([&](ProfileDocument& document) { return document.removeSection(section); });
 }
 
+bool clsProfile::WriteDocument(const ProfileDocument& document, const QString& stagingPath) {
+  return file_->replace(document, stagingPath);
+}
+
 void clsProfile::Flush() { file_->flush(); }
 
 }  // namespace tarvix

@@ -7,6 +7,7 @@
 namespace tarvix {
 
 class ProfileFile;
+class ProfileDocument;
 
 // Typed access to one sectioned key-value file (the settings file, project
 // files). Reads of a missing file give defaults; each write replaces the file
@@ -40,6 +41,10 @@ class clsProfile {
   bool WriteString(const QString& section, const QString& key, const QString& value);
   // True also when there is no such section.
   bool DeleteSection(const QString& section);
+  // Replaces the whole file with a document built in memory, in one write
+  // through the staging file, synced to disk: a project save writes
+  // thousands of keys at once. False leaves the old file as it was.
+  bool WriteDocument(const ProfileDocument& document, const QString& stagingPath);
   // Writes the file's cached contents to disk now.
   void Flush();
 

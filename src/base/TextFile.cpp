@@ -85,6 +85,40 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
   return true;
 }
 
+bool writeFileThrough(const QString& path, const QString& stagingPath, const QByteArray& bytes, QString* error) {
+  const QFileInfo info(path);
+  const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+  const QByteArray staging = QFile::encodeName(stagingPath);
+  auto fail = [&](int code) {
+    if (error) *error = qt_error_string(code);
+    ::unlink(staging.constData());
+    return false;
+  };
+  const int fd = ::open(staging.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissionsFor(target));
+  if (fd < 0) return fail(errno);
+  qsizetype written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int code = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      return fail(code);
+    }
+    written += n;
+  }
+  if (::fsync(fd) != 0 || ::fchmod(fd, permissionsFor(target)) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail(code);
+  }
+  if (::close(fd) != 0) return fail(errno);
+  if (::rename(staging.constData(), QFile::encodeName(target).constData()) != 0) return fail(errno);
+  // The rename itself reaches the disk with the folder.
+  syncFileToDisk(QFileInfo(target).absolutePath());
+  return true;
+}
+
 bool syncFileToDisk(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -36,6 +36,14 @@ enum class Durability {
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                      Durability durability = Durability::SyncNow);
 
+// Replaces the file through a staging file of a known name (for example the
+// path and ".tmp"): writes and syncs the staging file, then renames it over
+// the target, so the target holds the old or the new contents at every
+// moment, also after a crash. On failure the staging file is removed and the
+// target stays as it was.
+bool writeFileThrough(const QString& path, const QString& stagingPath, const QByteArray& bytes,
+                      QString* error = nullptr);
+
 // Asks the system to write the file's cached contents to disk now.
 bool syncFileToDisk(const QString& path);
 bool writeTextFileAtomic(const QString& path, const QString& text);
