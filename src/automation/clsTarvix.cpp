@@ -21,10 +21,15 @@ const MemberTable<clsTarvix>& clsTarvix::table() {
   return t;
 }
 
-Variant clsTarvix::count(Call&) { return Variant(static_cast<std::int16_t>(project_->scripts().count())); }
+Project& clsTarvix::project() const {
+  if (!project_) raiseError(ErrorNumber::ObjectVariableNotSet);
+  return *project_;
+}
+
+Variant clsTarvix::count(Call&) { return Variant(static_cast<std::int16_t>(project().scripts().count())); }
 
 Variant clsTarvix::script(Call& call) {
-  const ScriptList& list = project_->scripts();
+  const ScriptList& list = project().scripts();
   const Variant id = call.arg(0).resolved();
   const bool readsAsNumber = id.isNumeric() || (id.isString() && parseNumberText(id.toString()));
   if (readsAsNumber) {
@@ -41,22 +46,26 @@ Variant clsTarvix::script(Call& call) {
   return Variant::nothing();
 }
 
-Variant clsTarvix::path(Call&) { return Variant(QDir::toNativeSeparators(FolderPart(project_->SettingPath))); }
+Variant clsTarvix::path(Call&) { return Variant(QDir::toNativeSeparators(FolderPart(project().SettingPath))); }
 
-Variant clsTarvix::fileName(Call&) { return Variant(FileNamePart(project_->SettingPath)); }
+Variant clsTarvix::fileName(Call&) { return Variant(FileNamePart(project().SettingPath)); }
 
 Variant clsTarvix::show(Call&) {
-  emit project_->showMainWindowRequested();
+  emit project().showMainWindowRequested();
   return {};
 }
 
 Variant clsTarvix::hide(Call&) {
-  emit project_->hideMainWindowRequested();
+  emit project().hideMainWindowRequested();
   return {};
 }
 
 void registerManagerClass(ClassRegistry& registry, Project& project) {
-  registry.add(QString::fromUtf16(clsTarvix::kClassName), [&project] { return ObjectRef(new clsTarvix(project)); });
+  QPointer<Project> shared(&project);
+  registry.add(QString::fromUtf16(clsTarvix::kClassName), [shared]() -> ObjectRef {
+    if (!shared) return {};
+    return ObjectRef(new clsTarvix(*shared));
+  });
 }
 
 }  // namespace tarvix

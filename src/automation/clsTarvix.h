@@ -2,10 +2,13 @@
 
 #include "dispatch/DispatchClass.h"
 
+#include <QPointer>
+
+#include "project/Project.h"
+
 namespace tarvix {
 
 class ClassRegistry;
-class Project;
 
 // The manager as scripts see it ("Mgr"). It holds no state: every member
 // reads the project of the main window.
@@ -32,11 +35,13 @@ class clsTarvix final : public DispatchClass<clsTarvix> {
   Variant show(Call&);
   Variant hide(Call&);
 
-  Project* project_;
+  Project& project() const;
+
+  QPointer<Project> project_;
 };
 
 // Makes "Tarvix.clsTarvix" creatable by name; every object answers from the
-// given project.
+// given project (error 91 once it is gone).
 void registerManagerClass(ClassRegistry& registry, Project& project);
 
 }  // namespace tarvix

@@ -5,6 +5,7 @@
 #include "base/PromptService.h"
 #include "datasheet/DataSheet.h"
 #include "datasheet/clsDataSheet.h"
+#include "dispatch/ClassRegistry.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/panel/Dialdeck.h"
@@ -28,6 +29,13 @@ Project::Project(VarsTexts& varsTexts, QObject* parent)
   connect(scripts_.get(), &ScriptList::selectionChanged, this, [this] { emit commandStatesChanged(); });
   makePanel();
   SetCaption({});
+  // Other scripts and programs create these by name; the manager and the
+  // data sheet answer from this project.
+  ClassRegistry& registry = ClassRegistry::global();
+  registerManagerClass(registry, *this);
+  registerDataSheetClass(registry, *sheet_);
+  registerObjectClass(registry);
+  registerEventSettingClass(registry);
 }
 
 Project::~Project() {

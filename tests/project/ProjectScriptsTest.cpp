@@ -200,6 +200,26 @@ TEST_F(ProjectScriptsTest, EveryScriptSeesTheNamedObjects) {
   EXPECT_FALSE(shared.m_Object);  // withdrawn and dropped with the instances
 }
 
+TEST_F(ProjectScriptsTest, PublishedClassesAreCreatableByName) {
+  ASSERT_TRUE(add(QStringLiteral("a.vbs"),
+                  QStringLiteral("Set m = CreateObject(\"Tarvix.clsTarvix\")\r\n"
+                                 "Ext.Print m.Count & \",\" & TypeName(m.Script(1))\r\n"
+                                 "Set e = CreateObject(\"Tarvix.clsEventSetting\")\r\n"
+                                 "e.VarsID = \"5\" : e.Handler = \"H\"\r\n"
+                                 "Set c = e.Clone() : e.Clear\r\n"
+                                 "Ext.Print c.m_strVarsID & c.m_strHandlerName & \",\" & e.VarsID\r\n"
+                                 "Set o = CreateObject(\"Tarvix.clsObject\")\r\n"
+                                 "o.m_strUserName = \"Q\" : o.m_bChecked = True\r\n"
+                                 "Ext.Print o.m_strUserName & o.m_bChecked\r\n"
+                                 "Ext.Print TypeName(CreateObject(\"Tarvix.clsDataSheet\"))\r\n"
+                                 "On Error Resume Next\r\n"
+                                 "Set p = CreateObject(\"Tarvix.clsScrPanel\")\r\n"
+                                 "Ext.Print Err.Number\r\n")));
+  EXPECT_EQ(run(*list().GetRowScript(0)),
+            (QStringList{QStringLiteral("1,IxoScript"), QStringLiteral("5H,"), QStringLiteral("QTrue"),
+                         QStringLiteral("clsDataSheet"), QStringLiteral("429")}));
+}
+
 TEST_F(ProjectScriptsTest, PanelIsReadOnlyForModeAndRenewedOnClose) {
   ASSERT_TRUE(add(QStringLiteral("a.vbs"),
                   QStringLiteral("On Error Resume Next\r\nPnl.Mode = 0\r\nExt.Print Err.Number\r\n"
