@@ -322,6 +322,27 @@ TEST_F(ProjectScriptsTest, DroppedProjectOpensAndTheOtherFilesAreNotAdded) {
   EXPECT_EQ(prompts.records.back().text, LFormat(136, LStr(135)));
 }
 
+TEST_F(ProjectScriptsTest, MacroStartsItsProcedureOnlyWhenEnabledAndFound) {
+  ASSERT_TRUE(add(QStringLiteral("m.vbs"), QStringLiteral("Sub Go\r\n Ext.Print \"went\"\r\nEnd Sub\r\n")));
+  IxoScript& script = *list().GetRowScript(0);
+  clsMacroSetting macro;
+  macro.strFileName = path("m.vbs");
+  macro.strStartup = QStringLiteral("Go");
+  macro.Start(list());  // disabled
+  EXPECT_EQ(script.scriptState(), 0);
+  macro.bEnabled = true;
+  clsMacroSetting elsewhere = macro.Clone();
+  elsewhere.strFileName = QStringLiteral("gone.vbs");
+  elsewhere.Start(list());
+  EXPECT_EQ(script.scriptState(), 0);
+  macro.Start(list());
+  EXPECT_TRUE(runUntil([&] { return script.scriptState() == 0 && !script.output().isEmpty(); }));
+  EXPECT_EQ(script.output(), QStringList{QStringLiteral("went")});
+  macro.Clear();
+  EXPECT_FALSE(macro.bEnabled);
+  EXPECT_TRUE(macro.strFileName.isEmpty());
+}
+
 TEST_F(ProjectScriptsTest, ObjectMenuListsTickedEntriesWithMenuFlag) {
   for (const auto& [name, description, checked, menu] :
        {std::tuple{"A", "", true, true}, std::tuple{"B", "Bee", true, true}, std::tuple{"C", "", false, true},
