@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "datasheet/DataSheet.h"
 #include "dispatch/ClassRegistry.h"
 #include "hosting/MessageLog.h"

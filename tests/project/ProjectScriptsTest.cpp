@@ -1,4 +1,4 @@
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "app/FlagText.h"
 #include "automation/clsScrPanel.h"
 #include "engine/panel/Dialdeck.h"

@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <thread>
 
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 
 namespace tarvix::test {
 namespace {
