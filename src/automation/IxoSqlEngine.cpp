@@ -109,6 +109,7 @@ Variant IxoSqlEngine::open(Call& c) {
     if (!db.isValid()) fail(ErrorNumber::CannotCreateObject, QStringLiteral("The SQLite driver of Qt SQL is not available"));
     db.setDatabaseName(full);
     if (!db.open()) failOpen(full, messageOf(db.lastError()));
+    applyTimeout();
     // SQLite reads a file only when it first needs it; reading the schema
     // now proves that the file is a database.
     QString probeError;
@@ -121,7 +122,6 @@ Variant IxoSqlEngine::open(Call& c) {
       failOpen(full, probeError);
     }
     path_ = full;
-    applyTimeout();
     return Variant();
   });
 }

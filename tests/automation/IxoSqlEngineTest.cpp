@@ -99,6 +99,7 @@ TEST_F(IxoSql, ParameterValuesComeBackWithSensibleTypes) {
       {"Currency", Cur(12.3456), D(12.3456)},
       {"String", Variant(QStringLiteral("h\u00e9llo \u65e5\u672c")), Variant(QStringLiteral("h\u00e9llo \u65e5\u672c"))},
       {"empty String is not NULL", S(""), S("")},
+      {"null text is not NULL either", Variant(QString()), S("")},
       {"Null", Variant::null(), Variant::null()},
       {"Empty", Variant(), Variant::null()},
       {"Date with time", Variant::date(*daySerial(2026, 12, 11) + timeFraction(18, 30, 15)), S("2026-12-11 18:30:15")},
