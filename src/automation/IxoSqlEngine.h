@@ -29,32 +29,40 @@ namespace tarvix::automation {
 //   Query(sql [, params]) runs one statement and returns its rows as a
 //                         two-dimensional array, rows first, both from 0:
 //                         rows(r, c); Empty when there are no rows.
-//   Columns               the column names of the last Query, an array from
-//                         0 (empty, UBound -1, before any query).
+//   Columns               the column names of the last Query (also when it
+//                         gave no rows), an array from 0; empty (UBound -1)
+//                         before the first query.
 //   LastInsertId          the row id of the last row inserted on this
 //                         connection (0 before the first).
 //   BeginTransaction, Commit, Rollback   group statements into one change.
-//   Timeout               milliseconds to wait for a database another
-//                         connection has locked (read and write; 2000).
+//   Timeout               read/write: milliseconds a statement waits for a
+//                         database that another connection has locked
+//                         before it fails (default 2000; 0 fails at once).
 //   IsOpen                True while a database is open.
 //   Path                  the full path of the open database ("" when none).
-//   LastError             the description of the last failure ("" after a
-//                         call that succeeded).
+//   LastError             the description of the error the last call raised
+//                         ("" after a call that succeeded).
 //   Show                  a message box naming the open database and its tables.
 //
+// One statement per call: a text holding several is refused (error 5).
 // Parameters: "?" placeholders in the statement take params in order. params
 // is an array (Array(1, "a", Null)), or a single value for one placeholder;
-// a Byte array is one BLOB. Values keep their types: see SqlValues.h for how
-// each type is stored and read back (integers as Long, or Double when beyond
-// 32 bits; reals Double; text String; NULL Null; blobs Byte arrays).
+// a Byte array is one BLOB. What is stored: Empty and Null as NULL, whole
+// numbers as integers, Boolean as -1 or 0, Single, Double and Currency as
+// reals, a Date as the text "yyyy-mm-dd hh:nn:ss" ("yyyy-mm-dd" for a whole
+// day; SQLite's date functions read both), a String as text, a Byte array as a blob. What comes back:
+// integers as Long (Double when they do not fit 32 bits), reals as Double,
+// text as String, NULL as Null, blobs as Byte arrays.
 //
-// Errors (Err.Number):
+// Errors (Err.Number; Err.Source is "IxoSQL.IxoSQLEngine"):
 //   5   invalid procedure call: bad SQL or a failed statement (the
-//       description is the database's own message), wrong parameter count,
-//       a call that needs an open database while none is open, an empty path,
-//       a transaction call out of order
-//   13  type mismatch: a parameter that cannot be stored (an error value,
-//       an array that is not a Byte array, an object without a value)
+//       description is the database's own message, "no such table: x"), a
+//       wrong number of parameters, a parameter array of more than one
+//       dimension, an empty statement or path, a call that needs an open
+//       database while none is open, a transaction call out of order, a
+//       negative Timeout
+//   13  type mismatch: a parameter that cannot be stored (an error value, an
+//       array other than a Byte array, an object without a value)
 //   70  permission denied: the file or its folder may not be read or written
 //   75  path/file access error: the path is a folder, or the file is not a
 //       database or cannot be opened for another reason
