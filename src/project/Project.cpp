@@ -1,6 +1,7 @@
 #include "project/Project.h"
 
 #include "automation/clsScrPanel.h"
+#include "automation/IxoSqlEngine.h"
 #include "automation/clsTarvix.h"
 #include "base/PromptService.h"
 #include "datasheet/DataSheet.h"
@@ -36,6 +37,7 @@ Project::Project(VarsTexts& varsTexts, QObject* parent)
   registerDataSheetClass(registry, *sheet_);
   registerObjectClass(registry);
   registerEventSettingClass(registry);
+  automation::registerIxoSqlEngineClass(registry);
 }
 
 Project::~Project() {

@@ -220,6 +220,17 @@ TEST_F(ProjectScriptsTest, PublishedClassesAreCreatableByName) {
                          QStringLiteral("clsDataSheet"), QStringLiteral("429")}));
 }
 
+TEST_F(ProjectScriptsTest, TickedQdbObjectIsSharedWithEveryScript) {
+  writeScript(QStringLiteral("q.vbs"),
+              QStringLiteral("Qdb.Open Mgr.Path & \"q.db\"\r\nQdb.Execute \"CREATE TABLE t (n)\"\r\n"
+                             "Qdb.Execute \"INSERT INTO t VALUES (?)\", 7\r\nExt.Print Qdb.Query(\"SELECT n FROM t\")(0, 0)\r\n"));
+  const QString file = writeFile(QStringLiteral("q.ixp"),
+                                 "[grdScripts(1)]\r\nFile=.\\q.vbs\r\n[Properties]\r\nObjectSharedName1=Qdb\r\n"
+                                 "ObjectClassName1=IxoSQL.IxoSQLEngine\r\nObjectChecked1=True\r\nObjectCount=1\r\n");
+  ASSERT_TRUE(project->OpenProject(file));
+  EXPECT_EQ(run(*list().GetRowScript(0)), QStringList{QStringLiteral("7")});
+}
+
 TEST_F(ProjectScriptsTest, PanelIsReadOnlyForModeAndRenewedOnClose) {
   ASSERT_TRUE(add(QStringLiteral("a.vbs"),
                   QStringLiteral("On Error Resume Next\r\nPnl.Mode = 0\r\nExt.Print Err.Number\r\n"
