@@ -23,7 +23,12 @@ std::optional<ScriptFileText> ScriptFileText::read(const QString& path) {
 bool ScriptFileText::write(const QString& path) const {
   QString out = text;
   if (lineEnd != u"\n") out.replace(u'\n', lineEnd);
-  return writeFileAtomic(path, encodeText(out));
+  const QByteArray bytes = encodeText(out);
+  // Saving a project saves every script; a file that already holds exactly
+  // these bytes is left alone, so unchanged scripts cost a read, not a
+  // synced rewrite each.
+  if (QFileInfo(path).isFile() && readFileBytes(path) == bytes) return true;
+  return writeFileAtomic(path, bytes);
 }
 
 }  // namespace tarvix::engine

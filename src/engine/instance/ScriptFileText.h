@@ -15,7 +15,8 @@ struct ScriptFileText {
 
   // std::nullopt when the file cannot be read.
   static std::optional<ScriptFileText> read(const QString& path);
-  // Atomic replace; false leaves the old file as it was.
+  // Atomic replace (nothing is written when the file already holds the same
+  // bytes); false leaves the old file as it was.
   bool write(const QString& path) const;
 };
 
