@@ -19,6 +19,9 @@ namespace tarvix::script {
 namespace {
 
 constexpr std::size_t kSegmentSize = std::size_t{1} << 15;
+// An idle script needs little stack: the first segment is small, so a project
+// of a thousand scripts does not hold half a gigabyte of empty stacks.
+constexpr std::size_t kFirstSegmentSize = std::size_t{1} << 9;
 // Script calls deeper than this end in error 28 "Out of stack space".
 constexpr std::size_t kMaxFrames = 3000;
 // Calls from C++ back into the script (Class_Terminate, host callbacks) nest at most this deep.
@@ -207,7 +210,7 @@ struct Execution::Frame {
 };
 
 Execution::Execution(Runtime& runtime) : runtime_(runtime) {
-  segments_.push_back({std::make_unique<Variant[]>(kSegmentSize), kSegmentSize});
+  segments_.push_back({std::make_unique<Variant[]>(kFirstSegmentSize), kFirstSegmentSize});
 }
 
 Execution::~Execution() { unwindAll(); }
