@@ -247,6 +247,38 @@ TEST(FiberScheduler, RoundStopsAtItsTimeLimitAndTheNextRoundContinuesWithTheNext
   setClock(nullptr);
 }
 
+// Fiber 0's observer removes fiber 2 in the middle of a round: fiber 2 then
+// neither runs nor is heard of, and each observer hears only its own fiber.
+TEST(FiberScheduler, EachFiberTellsOnlyItsOwnObserverUntilItIsRemoved) {
+  script::Scheduler scheduler;
+  scheduler.setBaseSlice(-1, 3);
+  scheduler.setRoundLimit(-1);
+  std::vector<std::unique_ptr<script::Script>> scripts;
+  QStringList heard;
+  for (int i = 0; i < 3; ++i) {
+    auto s = std::make_unique<script::Script>();
+    s->addModule(QStringLiteral("m.vbs"), i == 1 ? QStringLiteral("x = 1\n") : QStringLiteral("Do : x = x + 1 : Loop\n"));
+    ASSERT_TRUE(s->compile());
+    ASSERT_TRUE(s->fiber().start());
+    scripts.push_back(std::move(s));
+  }
+  for (int i = 0; i < 3; ++i) {
+    scheduler.add(&scripts[i]->fiber(), 1, [&, i](FiberState state) {
+      heard << QStringLiteral("%1:%2").arg(i).arg(static_cast<int>(state));
+      if (i == 0) scheduler.remove(&scripts[2]->fiber());
+    });
+  }
+  const auto running = static_cast<int>(FiberState::Running);
+  const auto finished = static_cast<int>(FiberState::Finished);
+  EXPECT_EQ(scheduler.runRound(), 2);
+  EXPECT_EQ(heard, (QStringList{QStringLiteral("0:%1").arg(running), QStringLiteral("1:%1").arg(finished)}));
+  heard.clear();
+  scheduler.remove(&scripts[0]->fiber());
+  scheduler.add(&scripts[2]->fiber());  // back, without an observer
+  EXPECT_EQ(scheduler.runRound(), 1);
+  EXPECT_TRUE(heard.isEmpty());
+}
+
 }  // namespace
 }  // namespace tarvix::test
 

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -222,6 +225,45 @@ TEST_F(IxoScriptTest, LocksRolesAndTheSystemMark) {
   EXPECT_TRUE(script->call(u"Execute", CallKind::Method, {"GetSystem"}).toBool());
   EXPECT_EQ(errorOf([&] { script->call(u"Execute", CallKind::Method, {"Reboot"}); }), 5);
   EXPECT_EQ(errorOf([&] { script->call(u"StartScript", CallKind::Method, {4}); }), 5);
+}
+
+// An instance makes its window when first shown; until then it keeps what the
+// window is to show, and the window starts from all of it.
+TEST_F(IxoScriptTest, TheWindowIsMadeWhenFirstShownWithTheStateSetBefore) {
+  const QString path = writeFile("state.vbs", "Ext.Print \"hello\"\nSub Main()\n  x = 1 / 0\nEnd Sub\n");
+  auto script = hosted("");
+  ASSERT_TRUE(script->openFile(path));
+  script->call(u"StartupProcedure", CallKind::PropertyLet, {"Main"});
+  script->call(u"EditLocked", CallKind::PropertyLet, {true});
+  script->call(u"SetItemEnabled", CallKind::Method, {"MENU.FILE.EXIT", false});
+  script->call(u"SetItemEnabled", CallKind::Method, {"tlbar.startup", false});
+  EXPECT_EQ(errorOf([&] { script->call(u"SetItemEnabled", CallKind::Method, {"menu.bogus", false}); }), 5);
+  script->call(u"Hide", CallKind::Method);
+  script->startScript(1);
+  ASSERT_TRUE(runUntil([&] { return script->scriptState() == -1; }));
+  EXPECT_EQ(script->currentLine(), 3);
+  EXPECT_FALSE(script->hasWindow());
+
+  script->call(u"Show", CallKind::Method);
+  ASSERT_TRUE(script->hasWindow());
+  ScriptWindow& window = script->window();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.sourceText(), script->sourceText());
+  EXPECT_TRUE(window.windowTitle().contains(path));
+  EXPECT_EQ(window.startupBox()->currentText(), "Main");
+  EXPECT_TRUE(window.editor()->isReadOnly());
+  EXPECT_FALSE(window.command("menu.file.exit")->isEnabled());
+  EXPECT_TRUE(window.command("menu.file.save")->isEnabled());
+  EXPECT_FALSE(window.startupBox()->isEnabled());
+  EXPECT_EQ(script->output().size(), 2);
+  EXPECT_EQ(window.outputText(), script->output().join('\n'));
+  const auto panes = window.findChildren<QPlainTextEdit*>();
+  const auto pane = std::find_if(panes.begin(), panes.end(), [&](QPlainTextEdit* p) { return p != window.editor(); });
+  ASSERT_NE(pane, panes.end());
+  EXPECT_TRUE((*pane)->document()->toHtml().contains("#c00000"));  // the error report keeps its colour
+  EXPECT_EQ(window.editor()->executionLine(), 3);
+  EXPECT_TRUE(window.command("tlbar.start")->isEnabled());
+  EXPECT_FALSE(window.command("tlbar.pause")->isEnabled());
 }
 
 TEST_F(IxoScriptTest, NamedObjectsAreSeenFromTheNextStartAndCanBeWithdrawn) {

@@ -1,7 +1,6 @@
 #include "engine/instance/IxoScript.h"
 
 #include <QFileInfo>
-#include <QObject>
 
 #include "base/PromptService.h"
 #include "dispatch/SafeArray.h"
@@ -25,29 +24,10 @@ const QString kGeneratedModule = QStringLiteral("Module text");
 
 }  // namespace
 
-IxoScript::IxoScript()
-    : script_(std::make_unique<script::Script>()),
-      window_(std::make_unique<ScriptWindow>()),
-      connections_(std::make_unique<QObject>()),
-      lineEnd_(ScriptFileText().lineEnd),
-      weight_(priorityWeight(kNormalPriorityClass)) {
-  script_->setOutput([this](const QString& line) { print(line); });
-  QObject* context = connections_.get();
-  QObject::connect(window_.get(), &ScriptWindow::startRequested, context, [this](int mode) { startScript(mode); });
-  QObject::connect(window_.get(), &ScriptWindow::stopRequested, context, [this](int mode) { stopScript(mode); });
-  QObject::connect(window_.get(), &ScriptWindow::saveRequested, context, [this] { save(); });
-  QObject::connect(window_.get(), &ScriptWindow::saveAsRequested, context, [this] { saveAs(); });
-  QObject::connect(window_.get(), &ScriptWindow::startupProcedureEdited, context, [this](const QString& name) { startup_ = name; });
-  QObject::connect(window_.get(), &ScriptWindow::sourceEdited, context, [this] { source_ = window_->sourceText(); });
-  QObject::connect(&engineScheduler(), &script::Scheduler::sliceEnded, context,
-                   [this](script::Execution* fiber, script::FiberState state) {
-                     if (scheduled_ && fiber == &script_->fiber()) onSliceEnded(state);
-                   });
-  window_->setFilePath({});
-}
+IxoScript::IxoScript() : lineEnd_(ScriptFileText().lineEnd), weight_(priorityWeight(kNormalPriorityClass)) {}
 
 IxoScript::~IxoScript() {
-  connections_.reset();
+  window_.reset();  // its signals reach this instance
   if (scheduled_) {
     script_->fiber().abort();
     engineScheduler().remove(&script_->fiber());
@@ -92,8 +72,10 @@ bool IxoScript::openFile(const QString& path) {
   lineEnd_ = file->lineEnd;
   filePath_ = QFileInfo(path).absoluteFilePath();
   compileFailed_ = false;
-  window_->setSourceText(source_);
-  window_->setFilePath(filePath_);
+  if (window_) {
+    window_->setSourceText(source_);
+    window_->setFilePath(filePath_);
+  }
   if (QFileInfo(path).suffix().compare(u"vbe", Qt::CaseInsensitive) == 0) setEditLocked(true);
   refreshWindow();
   return true;
@@ -102,7 +84,7 @@ bool IxoScript::openFile(const QString& path) {
 bool IxoScript::saveFile(const QString& path) {
   if (!ScriptFileText{source_, lineEnd_}.write(path)) return false;
   filePath_ = QFileInfo(path).absoluteFilePath();
-  window_->setFilePath(filePath_);
+  if (window_) window_->setFilePath(filePath_);
   return true;
 }
 
@@ -150,6 +132,10 @@ bool IxoScript::compileAndStart() {
     scheduled_ = false;
   }
   started_ = false;
+  if (!script_) {
+    script_ = std::make_unique<script::Script>();
+    script_->setOutput([this](const QString& line) { print(line); });
+  }
   script_->clearModules();
   script_->addModule(kSourceModule, source_);
   if (!moduleText_.isEmpty()) script_->addModule(kGeneratedModule, moduleText_);
@@ -197,7 +183,7 @@ void IxoScript::startScript(int mode) {
       cycling_ = mode == 2;
       startPass(true);
       if (mode == 3) script_->fiber().stepOver();
-      engineScheduler().add(&script_->fiber(), weight_);
+      engineScheduler().add(&script_->fiber(), weight_, [this](script::FiberState state) { onSliceEnded(state); });
       scheduled_ = true;
       break;
   }
@@ -255,22 +241,67 @@ int IxoScript::currentLine() const {
 void IxoScript::reportError(const script::ScriptError& error) {
   const QString where = error.module == 1 ? kGeneratedModule + QStringLiteral(" line %1").arg(error.line)
                                           : QStringLiteral("Line %1").arg(error.line);
-  const QString text = QStringLiteral("%1: error %2: %3").arg(where).arg(error.number).arg(error.description);
-  output_.append(text);
-  if (output_.size() > kOutputLimit) output_.removeFirst();
-  window_->appendError(text);
+  appendOutput(QStringLiteral("%1: error %2: %3").arg(where).arg(error.number).arg(error.description), true);
 }
 
-void IxoScript::print(const QString& line) {
-  output_.append(line);
+void IxoScript::print(const QString& line) { appendOutput(line, false); }
+
+void IxoScript::appendOutput(const QString& line, bool error) {
+  output_.append({line, error});
   if (output_.size() > kOutputLimit) output_.removeFirst();
-  window_->appendOutput(line);
+  if (!window_) return;
+  if (error)
+    window_->appendError(line);
+  else
+    window_->appendOutput(line);
 }
 
-void IxoScript::refreshWindow() { window_->setRunState(scriptState(), currentLine()); }
+QStringList IxoScript::output() const {
+  QStringList lines;
+  lines.reserve(output_.size());
+  for (const OutputLine& line : output_) lines.append(line.text);
+  return lines;
+}
+
+void IxoScript::refreshWindow() {
+  if (window_) window_->setRunState(scriptState(), currentLine());
+}
 
 void IxoScript::refreshStartupBox() {
-  window_->setItemEnabled(QStringLiteral("tlbar.startup"), startupItemEnabled_ && !startupLocked_);
+  if (window_) window_->setItemEnabled(QStringLiteral("tlbar.startup"), startupItemEnabled_ && !startupLocked_);
+}
+
+// ---- window --------------------------------------------------------------
+
+ScriptWindow& IxoScript::window() {
+  if (!window_) makeWindow();
+  return *window_;
+}
+
+// The new window starts from what the instance holds; its edits and commands
+// come back to the instance.
+void IxoScript::makeWindow() {
+  window_ = std::make_unique<ScriptWindow>();
+  ScriptWindow* w = window_.get();
+  w->setSourceText(source_);
+  w->setFilePath(filePath_);
+  w->setEditLocked(editLocked_);
+  w->setStartupProcedure(startup_);
+  for (auto it = itemsEnabled_.cbegin(); it != itemsEnabled_.cend(); ++it) w->setItemEnabled(it.key(), it.value());
+  for (const OutputLine& line : std::as_const(output_)) {
+    if (line.error)
+      w->appendError(line.text);
+    else
+      w->appendOutput(line.text);
+  }
+  refreshStartupBox();
+  refreshWindow();
+  QObject::connect(w, &ScriptWindow::startRequested, w, [this](int mode) { startScript(mode); });
+  QObject::connect(w, &ScriptWindow::stopRequested, w, [this](int mode) { stopScript(mode); });
+  QObject::connect(w, &ScriptWindow::saveRequested, w, [this] { save(); });
+  QObject::connect(w, &ScriptWindow::saveAsRequested, w, [this] { saveAs(); });
+  QObject::connect(w, &ScriptWindow::startupProcedureEdited, w, [this](const QString& name) { startup_ = name; });
+  QObject::connect(w, &ScriptWindow::sourceEdited, w, [this] { source_ = window_->sourceText(); });
 }
 
 // ---- settings ------------------------------------------------------------
@@ -291,17 +322,17 @@ void IxoScript::removeObject(const QString& name) {
 
 void IxoScript::setSourceText(const QString& text) {
   source_ = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  window_->setSourceText(source_);
+  if (window_) window_->setSourceText(source_);
 }
 
 void IxoScript::setStartupProcedure(const QString& name) {
   startup_ = name;
-  window_->setStartupProcedure(name);
+  if (window_) window_->setStartupProcedure(name);
 }
 
 void IxoScript::setEditLocked(bool locked) {
   editLocked_ = locked;
-  window_->setEditLocked(locked);
+  if (window_) window_->setEditLocked(locked);
 }
 
 void IxoScript::setPriorityClass(int priorityClass) {
@@ -320,14 +351,15 @@ Variant IxoScript::setupInstance(Call& call) {
 }
 
 Variant IxoScript::show(Call&) {
-  window_->show();
-  window_->raise();
-  window_->activateWindow();
+  ScriptWindow& w = window();
+  w.show();
+  w.raise();
+  w.activateWindow();
   return {};
 }
 
 Variant IxoScript::hide(Call&) {
-  window_->hide();
+  if (window_) window_->hide();
   return {};
 }
 
@@ -340,12 +372,16 @@ Variant IxoScript::editLockedLet(Call& call) {
 
 Variant IxoScript::setItemEnabled(Call& call) {
   const QString name = call.arg(0).toString();
+  const QString item = name.toLower();
   const bool enabled = call.arg(1).toBool();
-  if (name.compare(u"tlbar.startup", Qt::CaseInsensitive) == 0) {
+  if (!ScriptWindow::isItemName(item))
+    raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Unknown command: %1").arg(name));
+  if (item == u"tlbar.startup") {
     startupItemEnabled_ = enabled;
     refreshStartupBox();
-  } else if (!window_->setItemEnabled(name.toLower(), enabled)) {
-    raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Unknown command: %1").arg(name));
+  } else {
+    itemsEnabled_.insert(item, enabled);
+    if (window_) window_->setItemEnabled(item, enabled);
   }
   return {};
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <memory>
 
 #include "dispatch/DispatchClass.h"
 #include "engine/language/Execution.h"
-
-class QObject;
 
 namespace tarvix::script {
 class Script;
@@ -20,6 +19,9 @@ class VarsObject;
 
 // One script-engine instance: a script file (or an untitled script), its
 // window, the named objects the host shares with it, and its run control.
+// The instance holds everything its window shows; the window and the
+// compiled script are made only when first needed, so that a project's many
+// idle instances stay small.
 //
 // Running: StartScript 1 runs the top-level code and then the start
 // procedure; 2 runs the same and then the start procedure again and again
@@ -68,8 +70,10 @@ class IxoScript final : public DispatchClass<IxoScript> {
   const QString& fileName() const { return filePath_; }
   bool fileNameChanged() const { return fileNameChanged_; }
   // Ext.Print lines and error reports, as the output pane shows them.
-  const QStringList& output() const { return output_; }
-  ScriptWindow& window() const { return *window_; }
+  QStringList output() const;
+  // The window, made now if the instance has none yet.
+  ScriptWindow& window();
+  bool hasWindow() const { return window_ != nullptr; }
 
   // The window's Save As: asks for a path, saves there and marks the file
   // name changed. False when cancelled or the file could not be written.
@@ -105,22 +109,29 @@ class IxoScript final : public DispatchClass<IxoScript> {
   void onSliceEnded(script::FiberState state);
   void reportError(const script::ScriptError& error);
   void print(const QString& line);
+  void appendOutput(const QString& line, bool error);
+  void makeWindow();
   void save();
   void refreshWindow();
   void refreshStartupBox();
   Ref<VarsObject> varsForContext();
 
-  std::unique_ptr<script::Script> script_;
+  struct OutputLine {
+    QString text;
+    bool error;
+  };
+
+  std::unique_ptr<script::Script> script_;  // made by the first start
   std::unique_ptr<ScriptWindow> window_;
-  std::unique_ptr<QObject> connections_;
   QList<QPair<QString, ObjectRef>> objects_;
+  QHash<QString, bool> itemsEnabled_;  // the window's commands as the host set them, by lower-case name
   QString source_;
   QString lineEnd_;
   QString filePath_;
   QString startup_;
   QString moduleText_;
   QString role_;
-  QStringList output_;
+  QList<OutputLine> output_;
   Ref<VarsObject> vars_;
   int weight_;
   bool fileNameChanged_ = false;

@@ -11,12 +11,45 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QToolBar>
+#include <algorithm>
+#include <vector>
 
 #include "engine/editor/ScriptEditor.h"
 
 namespace tarvix::engine {
 
+struct ScriptWindowCommand {
+  QString name;
+  QString text;
+  QKeySequence shortcut;
+};
+
 namespace {
+
+using Command = ScriptWindowCommand;
+
+const QString kStartupItem = QStringLiteral("tlbar.startup");
+
+const std::vector<Command>& fileMenuCommands() {
+  static const std::vector<Command> commands{
+      {QStringLiteral("menu.file.save"), QStringLiteral("&Save"), QKeySequence::Save},
+      {QStringLiteral("menu.file.saveas"), QStringLiteral("Save &As..."), {}},
+      {QStringLiteral("menu.file.exit"), QStringLiteral("E&xit"), {}},
+  };
+  return commands;
+}
+
+const std::vector<Command>& toolBarCommands() {
+  static const std::vector<Command> commands{
+      {QStringLiteral("tlbar.start"), QStringLiteral("Start"), Qt::Key_F5},
+      {QStringLiteral("tlbar.cycle"), QStringLiteral("Cycle Run"), {}},
+      {QStringLiteral("tlbar.stepover"), QStringLiteral("Step Over"), Qt::Key_F10},
+      {QStringLiteral("tlbar.pause"), QStringLiteral("Pause"), {}},
+      {QStringLiteral("tlbar.stop"), QStringLiteral("Stop"), Qt::SHIFT | Qt::Key_F5},
+      {QStringLiteral("tlbar.endcycle"), QStringLiteral("End Cycle"), {}},
+  };
+  return commands;
+}
 
 QStringList procedureNames(const QString& source) {
   static const QRegularExpression declaration(
@@ -44,26 +77,21 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   setCentralWidget(splitter);
 
   QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.save"), QStringLiteral("&Save"), QKeySequence::Save));
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.saveas"), QStringLiteral("Save &As...")));
-  fileMenu->addSeparator();
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.exit"), QStringLiteral("E&xit")));
+  for (const Command& c : fileMenuCommands()) {
+    if (c.name == u"menu.file.exit") fileMenu->addSeparator();
+    fileMenu->addAction(addCommand(c));
+  }
 
   QToolBar* toolBar = addToolBar(QStringLiteral("Run"));
   toolBar->setObjectName(QStringLiteral("tlbar"));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.start"), QStringLiteral("Start"), Qt::Key_F5));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.cycle"), QStringLiteral("Cycle Run")));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.stepover"), QStringLiteral("Step Over"), Qt::Key_F10));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.pause"), QStringLiteral("Pause")));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.stop"), QStringLiteral("Stop"), Qt::SHIFT | Qt::Key_F5));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.endcycle"), QStringLiteral("End Cycle")));
+  for (const Command& c : toolBarCommands()) toolBar->addAction(addCommand(c));
   toolBar->addSeparator();
   toolBar->addWidget(new QLabel(QStringLiteral(" Start procedure: ")));
   startupBox_->setEditable(true);
   startupBox_->setMinimumWidth(180);
   startupBox_->setInsertPolicy(QComboBox::NoInsert);
   toolBar->addWidget(startupBox_);
-  allowed_.insert(QStringLiteral("tlbar.startup"), true);
+  allowed_.insert(kStartupItem, true);
 
   connect(command(QStringLiteral("tlbar.start")), &QAction::triggered, this, [this] { Q_EMIT startRequested(1); });
   connect(command(QStringLiteral("tlbar.cycle")), &QAction::triggered, this, [this] { Q_EMIT startRequested(2); });
@@ -85,12 +113,18 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   refreshCommands();
 }
 
-QAction* ScriptWindow::addCommand(const QString& name, const QString& text, const QKeySequence& shortcut) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  commands_.insert(name, action);
-  allowed_.insert(name, true);
+bool ScriptWindow::isItemName(const QString& name) {
+  auto named = [&](const Command& c) { return c.name == name; };
+  return name == kStartupItem || std::ranges::any_of(fileMenuCommands(), named) ||
+         std::ranges::any_of(toolBarCommands(), named);
+}
+
+QAction* ScriptWindow::addCommand(const Command& c) {
+  auto* action = new QAction(c.text, this);
+  action->setObjectName(c.name);
+  if (!c.shortcut.isEmpty()) action->setShortcut(c.shortcut);
+  commands_.insert(c.name, action);
+  allowed_.insert(c.name, true);
   return action;
 }
 
@@ -141,7 +175,7 @@ void ScriptWindow::refreshCommands() {
   };
   for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
     it.value()->setEnabled(allowed_.value(it.key()) && byState.value(it.key(), true));
-  startupBox_->setEnabled(allowed_.value(QStringLiteral("tlbar.startup")) && !busy);
+  startupBox_->setEnabled(allowed_.value(kStartupItem) && !busy);
 }
 
 void ScriptWindow::refreshProcedureList() {

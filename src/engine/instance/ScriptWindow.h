@@ -10,6 +10,7 @@ class QPlainTextEdit;
 namespace tarvix::engine {
 
 class ScriptEditor;
+struct ScriptWindowCommand;
 
 // The window of one script instance: the editor, a tool bar with the run
 // commands and the start-procedure box, a File menu and an output pane. It is
@@ -24,6 +25,9 @@ class ScriptWindow final : public QMainWindow {
 
  public:
   explicit ScriptWindow(QWidget* parent = nullptr);
+
+  // Whether setItemEnabled knows the (lower-case) command name.
+  static bool isItemName(const QString& name);
 
   ScriptEditor* editor() const { return editor_; }
   QComboBox* startupBox() const { return startupBox_; }
@@ -56,7 +60,7 @@ class ScriptWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QAction* addCommand(const QString& name, const QString& text, const QKeySequence& shortcut = {});
+  QAction* addCommand(const ScriptWindowCommand& command);
   void refreshCommands();
   void refreshProcedureList();
 

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/language/Execution.h"
@@ -15,12 +17,15 @@ namespace tarvix::script {
 // host call (a message box, another object's method) is skipped, also when
 // that call runs the event loop and with it a nested round.
 class Scheduler final : public QObject {
-  Q_OBJECT
  public:
+  // Told after each slice of its own fiber, with the fiber's state then.
+  using SliceObserver = std::function<void(FiberState)>;
+
   explicit Scheduler(QObject* parent = nullptr);
 
-  // weight >= 1: how many base slices the fiber gets per round.
-  void add(Execution* fiber, int weight = 1);
+  // weight >= 1: how many base slices the fiber gets per round. The observer
+  // is dropped with the fiber: after remove() it is never called again.
+  void add(Execution* fiber, int weight = 1, SliceObserver onSliceEnded = {});
   void remove(Execution* fiber);
   void setWeight(Execution* fiber, int weight);
   void setBaseSlice(long long milliseconds, long long statements);
@@ -34,18 +39,16 @@ class Scheduler final : public QObject {
   // round limit is used. Returns how many ran.
   int runRound();
 
- signals:
-  // After each slice, with the fiber's state then.
-  void sliceEnded(tarvix::script::Execution* fiber, tarvix::script::FiberState state);
-
  private:
   void plan();
 
   struct Entry {
     Execution* fiber;
     int weight;
+    SliceObserver onSliceEnded;
+    bool removed = false;  // set by remove(), seen by a round that holds the entry
   };
-  std::vector<Entry> fibers_;
+  std::vector<std::shared_ptr<Entry>> fibers_;
   QTimer timer_;
   long long sliceMs_ = 10;
   long long sliceStatements_ = 50000;
