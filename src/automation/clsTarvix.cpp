@@ -61,11 +61,7 @@ Variant clsTarvix::hide(Call&) {
 }
 
 void registerManagerClass(ClassRegistry& registry, Project& project) {
-  QPointer<Project> shared(&project);
-  registry.add(QString::fromUtf16(clsTarvix::kClassName), [shared]() -> ObjectRef {
-    if (!shared) return {};
-    return ObjectRef(new clsTarvix(*shared));
-  });
+  registry.addOver<clsTarvix>(QString::fromUtf16(clsTarvix::kClassName), project);
 }
 
 }  // namespace tarvix

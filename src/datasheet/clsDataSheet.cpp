@@ -77,11 +77,7 @@ Variant clsDataSheet::saveFile(Call& call) {
 }
 
 void registerDataSheetClass(ClassRegistry& registry, DataSheet& sheet) {
-  QPointer<DataSheet> shared(&sheet);
-  registry.add(QString::fromUtf16(clsDataSheet::kClassName), [shared]() -> ObjectRef {
-    if (!shared) return {};
-    return ObjectRef(new clsDataSheet(*shared));
-  });
+  registry.addOver<clsDataSheet>(QString::fromUtf16(clsDataSheet::kClassName), sheet);
 }
 
 }  // namespace tarvix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,16 @@ class ClassRegistry {
 
   // Replaces an earlier factory of the same name.
   void add(const QString& className, Factory factory);
+  // Objects of class T made over one Qt object of the program (new T(owner));
+  // once the owner is gone, creating fails.
+  template <class T, class Owner>
+  void addOver(const QString& className, Owner& owner) {
+    QPointer<Owner> shared(&owner);
+    add(className, [shared]() -> ObjectRef {
+      if (!shared) return {};
+      return ObjectRef(new T(*shared));
+    });
+  }
   void remove(const QString& className);
   bool contains(QStringView className) const;
   QStringList classNames() const;
