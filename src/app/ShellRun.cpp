@@ -1,5 +1,7 @@
 #include "app/ShellRun.h"
 
+#include "app/DesktopAssociation.h"
+
 #include <signal.h>
 
 #include <cerrno>
@@ -52,10 +54,22 @@ bool isProgram(const QFileInfo& info) {
 ProcessHandle ShellRun(const QString& verb, const QString& file, int /*show*/) {
   const QFileInfo info(file);
   if (!isOpenVerb(verb) || !info.exists()) return 0;
-  const bool program = isProgram(info);
+  const QString path = info.absoluteFilePath();
+  QStringList command;
+  if (isProgram(info)) {
+    command = {path};
+  } else {
+    // The associated application itself, not a launcher that hands the file
+    // over and ends: whoever waits for the process waits for the viewer or
+    // editor the user works in.
+    command = associatedCommand(path);
+    if (command.isEmpty() && verb.trimmed().compare(u"edit", Qt::CaseInsensitive) == 0) {
+      command = terminalEditorCommand(path);
+    }
+    if (command.isEmpty()) command = {QStringLiteral("xdg-open"), path};
+  }
   qint64 pid = 0;
-  const bool started = program ? QProcess::startDetached(info.absoluteFilePath(), {}, {}, &pid)
-                               : QProcess::startDetached(QStringLiteral("xdg-open"), {info.absoluteFilePath()}, {}, &pid);
+  const bool started = QProcess::startDetached(command.first(), command.mid(1), {}, &pid);
   return started ? pid : 0;
 }
 

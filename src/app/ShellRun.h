@@ -7,9 +7,14 @@ namespace tarvix {
 // Identifies a started process (its process id); 0 means none.
 using ProcessHandle = qint64;
 
-// Opens a file with the desktop's opener, or runs it when it is a program (an
-// executable file that starts with "#!" or is an ELF binary). The verbs "open", "edit" and "explore" (and an empty verb) all open;
-// Linux has no other shell verbs. The show mode is the opened window's
+// Opens a file with the application the desktop associates with it (see
+// associatedCommand), or runs it when it is a program (an executable file
+// that starts with "#!" or is an ELF binary). The verbs "open", "edit" and
+// "explore" (and an empty verb) all open; Linux has no other shell verbs.
+// "edit" on a file no application is associated with uses the user's
+// $VISUAL or $EDITOR in a terminal; the last resort is xdg-open. The handle is
+// the started application's own process, so waiting for it waits for the
+// user to close the file. The show mode is the opened window's
 // business on Linux and is not passed on. The started process outlives the
 // program. 0 when the file does not exist, the verb is unknown or nothing
 // could be started.
