@@ -221,14 +221,22 @@ TEST_F(ProjectScriptsTest, PublishedClassesAreCreatableByName) {
 }
 
 TEST_F(ProjectScriptsTest, TickedQdbObjectIsSharedWithEveryScript) {
-  writeScript(QStringLiteral("q.vbs"),
+  writeScript(QStringLiteral("writer.vbs"),
               QStringLiteral("Qdb.Open Mgr.Path & \"q.db\"\r\nQdb.Execute \"CREATE TABLE t (n)\"\r\n"
-                             "Qdb.Execute \"INSERT INTO t VALUES (?)\", 7\r\nExt.Print Qdb.Query(\"SELECT n FROM t\")(0, 0)\r\n"));
+                             "Qdb.Execute \"INSERT INTO t VALUES (?)\", 7\r\n"));
+  writeScript(QStringLiteral("reader.vbs"),
+              QStringLiteral("Ext.Print Qdb.Path & \"|\" & Qdb.Query(\"SELECT n FROM t\")(0, 0)\r\n"));
   const QString file = writeFile(QStringLiteral("q.ixp"),
-                                 "[grdScripts(1)]\r\nFile=.\\q.vbs\r\n[Properties]\r\nObjectSharedName1=Qdb\r\n"
-                                 "ObjectClassName1=IxoSQL.IxoSQLEngine\r\nObjectChecked1=True\r\nObjectCount=1\r\n");
+                                 "[grdScripts(1)]\r\nFile=.\\writer.vbs\r\n[grdScripts(2)]\r\nFile=.\\reader.vbs\r\n"
+                                 "[Properties]\r\nObjectSharedName1=Qdb\r\nObjectClassName1=IxoSQL.IxoSQLEngine\r\n"
+                                 "ObjectDescription1=Query database\r\nObjectChecked1=True\r\nObjectAddtoMenu1=True\r\n"
+                                 "ObjectCount=1\r\n");
   ASSERT_TRUE(project->OpenProject(file));
-  EXPECT_EQ(run(*list().GetRowScript(0)), QStringList{QStringLiteral("7")});
+  ASSERT_EQ(project->objectMenu().size(), 1);
+  EXPECT_EQ(project->objectMenu()[0].caption, QStringLiteral("Query database"));
+  run(*list().GetIxoScript(QStringLiteral(".\\writer.vbs")));
+  EXPECT_EQ(run(*list().GetIxoScript(QStringLiteral(".\\reader.vbs"))),
+            QStringList{path("q.db") + QStringLiteral("|7")});
 }
 
 TEST_F(ProjectScriptsTest, PanelIsReadOnlyForModeAndRenewedOnClose) {
