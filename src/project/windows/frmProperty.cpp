@@ -117,6 +117,7 @@ void frmProperty::buildLayout() {
   options->addLayout(size, 3, 1, 1, 3);
   options->setColumnStretch(1, 1);
   cmdRefer->setMaximumWidth(32);
+  txtPreCRDFile->setMinimumWidth(260);
 
   auto* note = new QLabel(QStringLiteral("(*) These options are applied after saving this project file and restarting Tarvix. #9013"), this);
   note->setWordWrap(true);

@@ -133,7 +133,18 @@ void frmReference::selectionMoved() {
 
 void frmReference::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const int width = lstObject->viewport()->width();
+  sizeColumns();
+}
+
+void frmReference::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  sizeColumns();
+}
+
+void frmReference::sizeColumns() {
+  // The layout has placed the list by now; its frame is not part of the columns.
+  layout()->activate();
+  const int width = lstObject->width() - 2 * lstObject->frameWidth();
   for (int column = 0; column < 3; ++column) lstObject->setColumnWidth(column, width * kColumnShares[column] / 100);
 }
 

@@ -38,6 +38,7 @@ class frmReference : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void fillList();
@@ -45,6 +46,7 @@ class frmReference : public QDialog {
   void removeItem();
   void itemTicked(QTreeWidgetItem* item);
   void selectionMoved();
+  void sizeColumns();
 
   UserObjectEditor editor_;
   bool filling_ = false;
