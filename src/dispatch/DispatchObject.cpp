@@ -16,6 +16,8 @@ Variant DispatchObject::call(QStringView name, CallKind kind, std::initializer_l
 }
 
 void DispatchObject::finish() {
+  // Taken up again while it waited in the release queue: it lives on.
+  if (refs_ != 0) return;
   refs_ = 1;
   try {
     terminate();

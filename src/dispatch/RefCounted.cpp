@@ -62,7 +62,9 @@ thread_local bool ReleaseQueue::draining_ = false;
 
 void RefCounted::releaseThroughQueue() { ReleaseQueue::submit(this); }
 
-void RefCounted::finish() { destroy(); }
+void RefCounted::finish() {
+  if (refs_ == 0) destroy();
+}
 
 void RefCounted::destroy() {
   DeferredReleases deferred;

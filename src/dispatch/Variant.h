@@ -107,12 +107,8 @@ class Variant {
   // Assignment stores the new value before it releases the old one: the
   // release may run a Class_Terminate that reads or assigns this very slot.
   Variant& operator=(const Variant& o) noexcept {
-    if (o.heap_ != Heap::None) o.addRefHeap();
-    Variant old(std::move(*this));
-    type_ = o.type_;
-    heap_ = o.heap_;
-    u_ = o.u_;
-    return *this;
+    Variant copy(o);
+    return *this = std::move(copy);
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {

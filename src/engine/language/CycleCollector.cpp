@@ -37,11 +37,14 @@ void forEachHeldObject(ScriptObject& object, Fn&& fn) {
 // references (one for each object in ownRefs) do not count.
 std::vector<ScriptObject*> unreachable(const std::unordered_set<ScriptObject*>& objects,
                                        const std::unordered_set<ScriptObject*>& ownRefs = {}) {
+  // Objects already released (waiting in the release queue) are left out:
+  // what they hold counts as held from outside.
   std::unordered_map<ScriptObject*, int> outside;
   outside.reserve(objects.size());
-  for (ScriptObject* o : objects) outside[o] = o->refCount() - static_cast<int>(ownRefs.count(o));
   for (ScriptObject* o : objects)
-    forEachHeldObject(*o, [&](ScriptObject* held) {
+    if (o->refCount() > 0) outside[o] = o->refCount() - static_cast<int>(ownRefs.count(o));
+  for (const auto& entry : outside)
+    forEachHeldObject(*entry.first, [&](ScriptObject* held) {
       if (auto it = outside.find(held); it != outside.end()) --it->second;
     });
   std::vector<ScriptObject*> reached;
@@ -56,7 +59,7 @@ std::vector<ScriptObject*> unreachable(const std::unordered_set<ScriptObject*>& 
     });
   }
   std::vector<ScriptObject*> garbage;
-  for (ScriptObject* o : objects)
+  for (const auto& [o, refs] : outside)
     if (!live.count(o)) garbage.push_back(o);
   return garbage;
 }
