@@ -63,11 +63,11 @@ ProfileDocument ProfileDocument::parse(QStringView text) {
   Section* current = nullptr;
   qsizetype start = 0;
   while (start < text.size()) {
-    qsizetype end = text.indexOf(u'\n', start);
-    if (end < 0) end = text.size();
-    QStringView line = text.mid(start, end - start);
-    if (line.endsWith(u'\r')) line.chop(1);
-    start = end + 1;
+    // CR LF, LF and CR alone (old Mac files) all end a line.
+    qsizetype end = start;
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+    const QStringView line = text.mid(start, end - start);
+    start = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
 
     if (auto name = sectionNameOf(line)) {
       current = &document.appendSection(line.toString(), *name);

@@ -40,12 +40,16 @@ void ProfileFile::refresh() {
   readable_ = true;
   document_ = {};
   if (!current.exists) return;
-  const auto text = readTextFile(path_);
-  if (!text) {
+  const auto bytes = readFileBytes(path_);
+  if (!bytes) {
     readable_ = false;
     return;
   }
-  document_ = ProfileDocument::parse(*text);
+  // A file with bytes that fit no encoding can be read, but writing it back
+  // would replace those bytes: it is never rewritten.
+  bool exact = true;
+  document_ = ProfileDocument::parse(decodeText(*bytes, &exact));
+  readable_ = exact;
 }
 
 const ProfileDocument& ProfileFile::document() {
@@ -55,7 +59,8 @@ const ProfileDocument& ProfileFile::document() {
 
 bool ProfileFile::update(const std::function<bool(ProfileDocument&)>& change) {
   refresh();
-  // Writing over a file that could not be read would lose its contents.
+  // Writing over a file that could not be read (or decoded) would lose its
+  // contents.
   if (!readable_) return false;
   if (!change(document_)) return false;
   // Each write replaces the file at once but leaves the trip to the disk to

@@ -22,8 +22,8 @@ class ProfileFile {
 
   // Applies the change to the current contents and replaces the file
   // atomically. False when the change is refused (change returns false), when
-  // an existing file cannot be read, or when the disk refuses the write; the
-  // file on disk then stays as it was.
+  // an existing file cannot be read or holds bytes that fit no encoding, or
+  // when the disk refuses the write; the file on disk then stays as it was.
   bool update(const std::function<bool(ProfileDocument&)>& change);
 
   // Replaces the whole file with the document in one write through the

@@ -32,16 +32,44 @@ const char* legacyCodecName() { return legacyLanguage == 1041 ? "Shift_JIS" : "w
 void setLegacyCodePageLanguage(int languageId) { legacyLanguage = languageId; }
 int legacyCodePageLanguage() { return legacyLanguage; }
 
-QString decodeText(const QByteArray& bytes) {
+QString decodeText(const QByteArray& bytes, bool* exact) {
   QByteArrayView view(bytes);
-  static const QByteArray bom("\xEF\xBB\xBF");
-  if (view.startsWith(bom)) view = view.sliced(3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(view);
-  if (!utf8.hasError()) return text;
-  QStringDecoder legacy(legacyCodecName());
-  if (!legacy.isValid()) return QString::fromLatin1(view);
-  return legacy.decode(view);
+  bool ok = true;
+  QString text;
+  if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+    QStringDecoder utf16(view[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    text = utf16.decode(view.sliced(2));
+    ok = !utf16.hasError() && view.size() % 2 == 0;
+  } else {
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(view);
+    if (utf8.hasError()) {
+      text.clear();
+      QStringDecoder legacy(legacyCodecName(), QStringDecoder::Flag::Stateless);
+      // Line by line: LF never occurs inside a character of either code page.
+      for (qsizetype start = 0; start < view.size();) {
+        qsizetype end = view.indexOf('\n', start);
+        end = end < 0 ? view.size() : end + 1;
+        const QByteArrayView line = view.sliced(start, end - start);
+        QStringDecoder lineUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString decoded = lineUtf8.decode(line);
+        if (lineUtf8.hasError()) {
+          if (legacy.isValid()) {
+            decoded = legacy.decode(line);
+            ok = ok && !legacy.hasError();
+          } else {
+            decoded = QString::fromLatin1(line);
+          }
+        }
+        text += decoded;
+        start = end;
+      }
+    }
+  }
+  if (exact) *exact = ok;
+  return text;
 }
 
 QByteArray encodeText(const QString& text) { return text.toUtf8(); }
@@ -61,25 +89,28 @@ std::optional<QString> readTextFile(const QString& path) {
   return decodeText(*bytes);
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error, Durability durability) {
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error, Durability durability,
+                     int* errorCode) {
+  if (isSpecialFile(path)) return writeFileInPlace(path, bytes, InPlace::Replace, error, errorCode);
   const QFileInfo info(path);
   // Replace what a symbolic link points to, not the link itself.
   const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
   const QFileInfo targetInfo(target);
   QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                       QStringLiteral(".XXXXXX"));
-  auto fail = [&](const QString& reason) {
+  auto fail = [&](int code, const QString& reason) {
     if (error) *error = reason;
+    if (errorCode) *errorCode = code;
     return false;
   };
-  if (!temp.open()) return fail(temp.errorString());
+  if (!temp.open()) return fail(errno, temp.errorString());
   // flush() reports a full disk or a size limit that a buffered write hides.
-  if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(temp.errorString());
-  if (durability == Durability::SyncNow && ::fsync(temp.handle()) != 0) return fail(qt_error_string(errno));
-  if (::fchmod(temp.handle(), permissionsFor(target)) != 0) return fail(qt_error_string(errno));
+  if (temp.write(bytes) != bytes.size() || !temp.flush()) return fail(errno, temp.errorString());
+  if (durability == Durability::SyncNow && ::fsync(temp.handle()) != 0) return fail(errno, qt_error_string(errno));
+  if (::fchmod(temp.handle(), permissionsFor(target)) != 0) return fail(errno, qt_error_string(errno));
   temp.close();
   if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-    return fail(qt_error_string(errno));
+    return fail(errno, qt_error_string(errno));
   }
   temp.setAutoRemove(false);
   return true;
@@ -89,34 +120,49 @@ bool writeFileThrough(const QString& path, const QString& stagingPath, const QBy
   const QFileInfo info(path);
   const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
   const QByteArray staging = QFile::encodeName(stagingPath);
-  auto fail = [&](int code) {
-    if (error) *error = qt_error_string(code);
+  ::unlink(staging.constData());  // a staging file left by a failed save, whatever it is
+  int code = 0;
+  if (!writeFileInPlace(stagingPath, bytes, InPlace::Replace, error, &code) ||
+      ::chmod(staging.constData(), permissionsFor(target)) != 0 ||
+      ::rename(staging.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (code == 0 && error) *error = qt_error_string(errno);
     ::unlink(staging.constData());
     return false;
-  };
-  const int fd = ::open(staging.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissionsFor(target));
-  if (fd < 0) return fail(errno);
-  qsizetype written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int code = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      return fail(code);
-    }
-    written += n;
   }
-  if (::fsync(fd) != 0 || ::fchmod(fd, permissionsFor(target)) != 0) {
-    const int code = errno;
-    ::close(fd);
-    return fail(code);
-  }
-  if (::close(fd) != 0) return fail(errno);
-  if (::rename(staging.constData(), QFile::encodeName(target).constData()) != 0) return fail(errno);
   // The rename itself reaches the disk with the folder.
   syncFileToDisk(QFileInfo(target).absolutePath());
   return true;
+}
+
+bool writeFileInPlace(const QString& path, const QByteArray& bytes, InPlace how, QString* error, int* errorCode) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how == InPlace::Append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
+  auto fail = [&](int code) {
+    if (error) *error = qt_error_string(code);
+    if (errorCode) *errorCode = code;
+    return false;
+  };
+  if (fd < 0) return fail(errno);
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const off_t oldSize = regular ? info.st_size : 0;
+  int code = 0;
+  for (qsizetype done = 0; done < bytes.size() && code == 0;) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n > 0) done += n;
+    else if (n < 0 && errno != EINTR) code = errno;
+  }
+  // A disk may report a failed write only when the data reaches it.
+  if (code == 0 && regular && ::fdatasync(fd) != 0) code = errno;
+  if (code != 0 && regular && how == InPlace::Append) (void)::ftruncate(fd, oldSize);
+  if (::close(fd) != 0 && code == 0) code = errno;
+  return code == 0 || fail(code);
+}
+
+bool isSpecialFile(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 bool syncFileToDisk(const QString& path) {

@@ -6,9 +6,11 @@
 
 namespace tarvix {
 
-// Files that may come from Windows machines: read as UTF-8 (a BOM is allowed);
-// bytes that are not valid UTF-8 are taken as the legacy code page of the
-// interface language (Shift_JIS for Japanese, Windows-1252 otherwise).
+// Files that may come from Windows machines: read as UTF-16 when they start
+// with its byte-order mark (little or big endian), else as UTF-8 (a BOM is
+// allowed); a line that is not valid UTF-8 is taken as the legacy code page
+// of the interface language (Shift_JIS for Japanese, Windows-1252
+// otherwise), line by line, so one stray byte changes only its own line.
 // Written text is always UTF-8 without BOM.
 
 // Language id whose legacy code page decodes non-UTF-8 bytes (1041 Japanese,
@@ -16,7 +18,9 @@ namespace tarvix {
 void setLegacyCodePageLanguage(int languageId);
 int legacyCodePageLanguage();
 
-QString decodeText(const QByteArray& bytes);
+// *exact (when given) is false when some bytes fitted no encoding and were
+// replaced: writing such a text back would lose what they held.
+QString decodeText(const QByteArray& bytes, bool* exact = nullptr);
 QByteArray encodeText(const QString& text);
 
 // Whole file, or std::nullopt when it cannot be opened or read. When given,
@@ -32,9 +36,23 @@ enum class Durability {
 // Replaces the file atomically: writes a temporary file beside it, flushes it
 // and renames it over the target, so readers see the old or the new contents,
 // never a part. False leaves the old file as it was; when given, *error
-// receives the system's description of the failure.
+// receives the system's description of the failure and *errorCode its
+// number (errno: ENOSPC for a full disk). A target that is not a regular
+// file (a device, a pipe) is written in place instead: renaming over it
+// would replace the device with a file.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                     Durability durability = Durability::SyncNow);
+                     Durability durability = Durability::SyncNow, int* errorCode = nullptr);
+
+// Writes the bytes into the file itself, replacing its contents or at its
+// end, checking every write. Appending to a regular file that fails part way
+// cuts the file back to its old length, so it keeps what it held before.
+enum class InPlace { Replace, Append };
+bool writeFileInPlace(const QString& path, const QByteArray& bytes, InPlace how, QString* error = nullptr,
+                      int* errorCode = nullptr);
+
+// Whether the path names something that exists and is not a regular file or
+// a folder (a device, a pipe, a socket), following symbolic links.
+bool isSpecialFile(const QString& path);
 
 // Replaces the file through a staging file of a known name (for example the
 // path and ".tmp"): writes and syncs the staging file, then renames it over

@@ -74,12 +74,18 @@ void DataSheet::clearRange(const SheetRange& range) {
 
 bool DataSheet::LoadFile(const QString& strFile) {
   QString error;
-  const auto bytes = readFileBytes(strFile, &error);
-  if (!bytes) {
-    warnFileFailure(error);
-    return false;
+  QString text;
+  {
+    const auto bytes = readFileBytes(strFile, &error);
+    if (!bytes) {
+      warnFileFailure(error);
+      return false;
+    }
+    text = decodeText(*bytes);
   }
-  putRows(wholeSheet(), parseSheetFile(decodeText(*bytes)));
+  forEachSheetField(text, rows_, columns_,
+                    [this](int row, int column, QString field) { cells_[offset(row + 1, column + 1)] = std::move(field); });
+  announceChanged(wholeSheet());
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "datasheet/SheetFileFormat.h"
 
+#include <limits>
+
 namespace tarvix {
 namespace {
 
@@ -11,26 +13,29 @@ class SheetFileParser {
  public:
   explicit SheetFileParser(QStringView text) : text_(text) {}
 
-  QList<QStringList> parse() {
-    QList<QStringList> rows;
-    while (pos_ < text_.size()) {
-      QStringList row{readField()};
-      while (pos_ < text_.size() && text_[pos_] == kComma) {
+  // Calls keep(row, column, text) for every field in the first rowLimit rows
+  // and columnLimit columns (counted from 0); the rest of the text is
+  // scanned past without copying any of it.
+  template <class Keep>
+  void parse(qsizetype rowLimit, qsizetype columnLimit, Keep&& keep) {
+    for (qsizetype row = 0; row < rowLimit && pos_ < text_.size(); ++row) {
+      for (qsizetype column = 0;; ++column) {
+        if (column < columnLimit) keep(row, column, readField());
+        else skipField();
+        if (pos_ >= text_.size() || text_[pos_] != kComma) break;
         ++pos_;
-        row.append(readField());
       }
       pos_ += lineEndLength(pos_);
-      rows.append(std::move(row));
     }
-    return rows;
   }
 
  private:
-  // 0 when pos is not at a line end, else the length of the CR LF or LF.
+  // 0 when pos is not at a line end, else the length of the CR LF, LF or
+  // CR alone (old Mac files).
   qsizetype lineEndLength(qsizetype pos) const {
     if (pos >= text_.size()) return 0;
     if (text_[pos] == u'\n') return 1;
-    if (text_[pos] == u'\r' && pos + 1 < text_.size() && text_[pos + 1] == u'\n') return 2;
+    if (text_[pos] == u'\r') return pos + 1 < text_.size() && text_[pos + 1] == u'\n' ? 2 : 1;
     return 0;
   }
 
@@ -38,20 +43,34 @@ class SheetFileParser {
     return pos >= text_.size() || text_[pos] == kComma || lineEndLength(pos) > 0;
   }
 
-  QString readField() {
+  // The next field's text as the file holds it (inside its quotes when
+  // quoted); moves past the field.
+  struct FieldExtent {
+    QStringView raw;
+    bool quoted = false;
+  };
+  FieldExtent nextField() {
     if (pos_ < text_.size() && text_[pos_] == kQuote) {
       const qsizetype closing = closingQuoteOf(pos_);
       if (closing >= 0 && atFieldEnd(closing + 1)) {
-        QString field = text_.sliced(pos_ + 1, closing - pos_ - 1).toString();
-        field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        const QStringView raw = text_.sliced(pos_ + 1, closing - pos_ - 1);
         pos_ = closing + 1;
-        return field;
+        return {raw, true};
       }
     }
     const qsizetype start = pos_;
     while (!atFieldEnd(pos_)) ++pos_;
-    return text_.sliced(start, pos_ - start).toString();
+    return {text_.sliced(start, pos_ - start), false};
   }
+
+  QString readField() {
+    const FieldExtent field = nextField();
+    QString text = field.raw.toString();
+    if (field.quoted) text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text;
+  }
+
+  void skipField() { nextField(); }
 
   qsizetype quoteRunEnd(qsizetype pos) const {
     while (pos < text_.size() && text_[pos] == kQuote) ++pos;
@@ -120,7 +139,22 @@ void appendField(QString& out, const QString& field) {
 
 }  // namespace
 
-QList<QStringList> parseSheetFile(QStringView text) { return SheetFileParser(text).parse(); }
+QList<QStringList> parseSheetFile(QStringView text) {
+  QList<QStringList> rows;
+  SheetFileParser(text).parse(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max(),
+                              [&rows](qsizetype row, qsizetype, QString field) {
+                                if (row == rows.size()) rows.append(QStringList());
+                                rows.last().append(std::move(field));
+                              });
+  return rows;
+}
+
+void forEachSheetField(QStringView text, int rowLimit, int columnLimit,
+                       const std::function<void(int row, int column, QString text)>& keep) {
+  SheetFileParser(text).parse(rowLimit, columnLimit, [&keep](qsizetype row, qsizetype column, QString field) {
+    keep(static_cast<int>(row), static_cast<int>(column), std::move(field));
+  });
+}
 
 QString formatSheetFile(const QList<QString>& cells, int columnCount) {
   QString out;

@@ -15,13 +15,15 @@ Variant DispatchObject::call(QStringView name, CallKind kind, std::initializer_l
   return call(name, kind, std::span<Variant>(copy));
 }
 
-void DispatchObject::finalRelease() {
+void DispatchObject::finish() {
+  // Taken up again while it waited in the release queue: it lives on.
+  if (refs_ != 0) return;
   refs_ = 1;
   try {
     terminate();
   } catch (const AutomationError&) {
   }
-  if (--refs_ == 0) delete this;
+  if (--refs_ == 0) destroy();
 }
 
 void checkArgumentCount(std::size_t count, int minArgs, int maxArgs) {

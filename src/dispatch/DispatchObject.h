@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -40,7 +41,7 @@ enum : int {
 // Lifetime: intrusive reference count. When the last reference goes,
 // terminate() runs first (with one temporary reference held, so that it may
 // use the object), then the object is deleted unless terminate() stored a
-// new reference to it.
+// new reference to it. Both go through the release queue (RefCounted.h).
 class DispatchObject : public RefCounted {
  public:
   // DispId::Unknown when the object has no such member; "" is the default
@@ -55,6 +56,10 @@ class DispatchObject : public RefCounted {
   // a collection.
   virtual std::vector<Variant> enumerate();
 
+  // Calls fn for every value the object holds (items of a collection), so
+  // that the script engine can find reference cycles through it.
+  virtual void forEachHeldValue(const std::function<void(const Variant&)>& fn) const { (void)fn; }
+
   // Lookup and call in one step; error 438 for an unknown member.
   Variant call(QStringView name, CallKind kind, std::span<Variant> args);
   Variant call(QStringView name, CallKind kind, std::initializer_list<Variant> args = {});
@@ -64,7 +69,8 @@ class DispatchObject : public RefCounted {
   virtual void terminate() {}
 
  private:
-  void finalRelease() final;
+  void finalRelease() final { releaseThroughQueue(); }
+  void finish() final;
 };
 
 using ObjectRef = Ref<DispatchObject>;

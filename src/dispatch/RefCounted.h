@@ -22,9 +22,37 @@ class RefCounted {
  protected:
   virtual ~RefCounted() = default;
   // Runs when the last reference goes; the default deletes the object.
+  // Values that hold references to other values override it with
+  // releaseThroughQueue().
   virtual void finalRelease() { delete this; }
 
+  // Hands the object to the release queue, which runs finish() for it now,
+  // or later when releases are being deferred (see DeferredReleases) or
+  // finishers already nest deeply. Deleting a long chain of arrays or
+  // objects therefore runs in a loop, not in recursive destructors.
+  void releaseThroughQueue();
+  // What the queue does with the object: the default deletes it, with the
+  // releases its destructor causes deferred.
+  virtual void finish();
+  // Deletes the object; values it held are released after it is gone.
+  void destroy();
+
   int refs_ = 0;
+
+ private:
+  friend class ReleaseQueue;
+};
+
+// While one lives, objects whose last reference goes wait in the release
+// queue; they are finished when the outermost one ends. Code that changes a
+// container holds one, so that a Class_Terminate run by a released item
+// never sees the container half changed.
+class DeferredReleases {
+ public:
+  DeferredReleases() noexcept;
+  ~DeferredReleases();
+  DeferredReleases(const DeferredReleases&) = delete;
+  DeferredReleases& operator=(const DeferredReleases&) = delete;
 };
 
 // Owning pointer to a RefCounted object.

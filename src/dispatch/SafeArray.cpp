@@ -2,6 +2,8 @@
 
 #include "dispatch/AutomationError.h"
 
+#include <limits>
+
 namespace tarvix {
 namespace {
 
@@ -19,6 +21,12 @@ std::size_t elementCount(const std::vector<SafeArray::Bound>& bounds) {
 }
 
 }  // namespace
+
+SafeArray::Bound SafeArray::Bound::upTo(std::int32_t upper) {
+  if (upper < -1) raiseError(ErrorNumber::SubscriptOutOfRange);
+  if (upper == std::numeric_limits<std::int32_t>::max()) raiseError(ErrorNumber::OutOfMemory);
+  return {0, upper + 1};
+}
 
 SafeArray::SafeArray(VarType elementType, std::vector<Bound> bounds)
     : elementType_(elementType), bounds_(std::move(bounds)) {
@@ -68,8 +76,11 @@ void SafeArray::set(std::span<const std::int32_t> indices, const Variant& value)
 }
 
 void SafeArray::redim(std::vector<Bound> bounds, bool preserve) {
-  if (!preserve) {
-    data_.assign(elementCount(bounds), defaultElement());
+  DeferredReleases deferred;
+  // An array without dimensions (Dim a()) has nothing to preserve.
+  if (!preserve || bounds_.empty()) {
+    std::vector<Variant> data(elementCount(bounds), defaultElement());
+    data_.swap(data);
     bounds_ = std::move(bounds);
     return;
   }
@@ -78,8 +89,18 @@ void SafeArray::redim(std::vector<Bound> bounds, bool preserve) {
     if (bounds[d].lower != bounds_[d].lower || bounds[d].count != bounds_[d].count)
       raiseError(ErrorNumber::SubscriptOutOfRange);
   if (bounds.empty()) return;
-  // Only the last dimension changes: copy each run of the old last dimension.
   const std::size_t total = elementCount(bounds);
+  if (bounds.size() == 1) {
+    // The elements stay where they are; the vector grows geometrically.
+    std::vector<Variant> dropped;
+    if (total < data_.size())
+      dropped.assign(std::make_move_iterator(data_.begin() + static_cast<std::ptrdiff_t>(total)),
+                     std::make_move_iterator(data_.end()));
+    data_.resize(total, defaultElement());
+    bounds_ = std::move(bounds);
+    return;
+  }
+  // Only the last dimension changes: copy each run of the old last dimension.
   const std::size_t oldRun = static_cast<std::size_t>(bounds_.back().count);
   const std::size_t newRun = static_cast<std::size_t>(bounds.back().count);
   std::vector<Variant> data(total, defaultElement());
@@ -87,11 +108,12 @@ void SafeArray::redim(std::vector<Bound> bounds, bool preserve) {
   const std::size_t keep = std::min(oldRun, newRun);
   for (std::size_t r = 0; r < runs; ++r)
     for (std::size_t i = 0; i < keep; ++i) data[r * newRun + i] = std::move(data_[r * oldRun + i]);
-  data_ = std::move(data);
+  data_.swap(data);
   bounds_ = std::move(bounds);
 }
 
 void SafeArray::clearElements() {
+  DeferredReleases deferred;
   const Variant empty = defaultElement();
   for (Variant& v : data_) v = empty;
 }

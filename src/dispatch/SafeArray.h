@@ -17,6 +17,9 @@ class SafeArray final : public RefCounted {
     std::int32_t lower = 0;
     std::int32_t count = 0;  // number of elements; 0 for an empty dimension
     std::int32_t upper() const { return lower + count - 1; }
+    // The dimension 0 To upper, as Dim and ReDim give it: error 9 below -1,
+    // error 7 when the count would not fit.
+    static Bound upTo(std::int32_t upper);
   };
 
   // An array with the given bounds, every element the default of the element
@@ -47,12 +50,16 @@ class SafeArray final : public RefCounted {
 
   // ReDim: new bounds, keeping the elements whose indices survive when
   // preserve is set (only the last dimension may change then: error 9).
+  // Growing one dimension with preserve keeps spare room, so that a loop
+  // adding one element at a time is not quadratic. Elements dropped are
+  // released after the array is consistent again.
   void redim(std::vector<Bound> bounds, bool preserve);
   // Every element back to the default of the element type (Erase of a
   // fixed-size array).
   void clearElements();
 
  private:
+  void finalRelease() override { releaseThroughQueue(); }
   Variant defaultElement() const;
 
   VarType elementType_;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <utility>
 
 #include "dispatch/RefCounted.h"
 
@@ -39,6 +40,12 @@ enum class VarType : std::uint16_t {
 
 // How text is compared: binary (code units) or text (without letter case).
 enum class CompareMode { Binary = 0, Text = 1 };
+
+// The longest text a String holds: lengths are Longs in the language.
+// Longer texts are refused with error 7 (out of memory), like huge arrays.
+constexpr qsizetype kMaxTextLength = 0x7FFFFFFF;
+// Error 7 when a text of that length would be too long.
+void checkTextLength(qsizetype length);
 
 // The automation value the interpreter lives on: 16 bytes, numbers inline,
 // strings, arrays and objects shared through a reference count. An array is
@@ -97,17 +104,15 @@ class Variant {
     o.type_ = VarType::Empty;
     o.heap_ = Heap::None;
   }
+  // Assignment stores the new value before it releases the old one: the
+  // release may run a Class_Terminate that reads or assigns this very slot.
   Variant& operator=(const Variant& o) noexcept {
-    if (o.heap_ != Heap::None) o.addRefHeap();
-    if (heap_ != Heap::None) releaseHeap();
-    type_ = o.type_;
-    heap_ = o.heap_;
-    u_ = o.u_;
-    return *this;
+    Variant copy(o);
+    return *this = std::move(copy);
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {
-      if (heap_ != Heap::None) releaseHeap();
+      Variant old(std::move(*this));
       type_ = o.type_;
       heap_ = o.heap_;
       u_ = o.u_;
@@ -167,6 +172,7 @@ class Variant {
   // this is not a String or its text is shared.
   bool appendInPlace(const QString& text) {
     if (type_ != VarType::String || u_.counted->refCount() != 1) return false;
+    checkTextLength(rawString().size() + text.size());
     static_cast<VariantString*>(u_.counted)->text += text;
     return true;
   }

@@ -210,7 +210,11 @@ namespace detail {
 Variant addSlow(const Variant& a0, const Variant& b0) {
   const Variant a = operand(a0), b = operand(b0);
   if (a.isNull() || b.isNull()) return Variant::null();
-  if (a.isString() && (b.isString() || b.isEmpty())) return Variant(a.rawString() + b.toString());
+  if (a.isString() && (b.isString() || b.isEmpty())) {
+    const QString tail = b.toString();
+    checkTextLength(a.rawString().size() + tail.size());
+    return Variant(a.rawString() + tail);
+  }
   if (b.isString() && a.isEmpty()) return b;
   return arithmetic(Arith::Add, a, b);
 }
@@ -314,7 +318,11 @@ Variant concat(const Variant& a0, const Variant& b0) {
   const Variant a = operand(a0), b = operand(b0);
   if (a.isNull() && b.isNull()) return Variant::null();
   QString text = a.isNull() ? QString() : a.toString();
-  if (!b.isNull()) text += b.toString();
+  if (!b.isNull()) {
+    const QString tail = b.toString();
+    checkTextLength(text.size() + tail.size());
+    text += tail;
+  }
   return Variant(std::move(text));
 }
 

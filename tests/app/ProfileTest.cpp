@@ -189,6 +189,39 @@ TEST_F(ProfileTest, ReadsLegacyCodePageBomAndLfFilesAndWritesUtf8WithCrLf) {
   setLegacyCodePageLanguage(savedLanguage);
 }
 
+TEST_F(ProfileTest, ReadsUtf16FilesAndCrOnlyLineEnds) {
+  writeBytes(path(), QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xE9\0", 18));
+  EXPECT_EQ(clsProfile(path()).GetString("S", "K", ""), QStringLiteral("\u00E9"));
+  writeBytes(path(), QByteArray("\xFE\xFF\0[\0S\0]\0\n\0K\0=\0v", 16));
+  EXPECT_EQ(clsProfile(path()).GetString("S", "K", ""), "v");
+
+  writeBytes(path(), "[S]\rA=1\rB=2\r[T]\rC=3\r");
+  clsProfile mac(path());
+  EXPECT_EQ(mac.GetString("S", "B", ""), "2");
+  EXPECT_EQ(mac.GetSectNames(), QStringList({"S", "T"}));
+  ASSERT_TRUE(mac.WriteString("T", "D", "4"));
+  EXPECT_EQ(fileBytes(path()), "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\nD=4\r\n");
+}
+
+TEST_F(ProfileTest, OneLegacyLineKeepsTheOthersAndAnUndecodableFileIsNeverRewritten) {
+  const int savedLanguage = legacyCodePageLanguage();
+  setLegacyCodePageLanguage(1033);
+  writeBytes(path(), "[S]\r\nA=caf\xC3\xA9\r\nB=caf\xE9\r\n");
+  clsProfile profile(path());
+  ASSERT_TRUE(profile.WriteString("S", "C", "x"));
+  EXPECT_EQ(fileBytes(path()), "[S]\r\nA=caf\xC3\xA9\r\nB=caf\xC3\xA9\r\nC=x\r\n");
+
+  setLegacyCodePageLanguage(1041);
+  const QByteArray undecodable("[S]\r\nA=\x82\xFF\x85\r\nB=plain\r\n");
+  writeBytes(path(), undecodable);
+  clsProfile damaged(path());
+  EXPECT_EQ(damaged.GetString("S", "B", ""), "plain");
+  EXPECT_FALSE(damaged.WriteString("S", "C", "x"));
+  EXPECT_FALSE(damaged.DeleteSection("S"));
+  EXPECT_EQ(fileBytes(path()), undecodable);
+  setLegacyCodePageLanguage(savedLanguage);
+}
+
 TEST_F(ProfileTest, ChangesMadeElsewhereAreSeen) {
   clsProfile reader(path());
   clsProfile writer(path());

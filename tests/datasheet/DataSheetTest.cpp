@@ -181,6 +181,19 @@ TEST(DataSheet, LoadFillsFromTheTopLeftAndKeepsCellsTheFileDoesNotReach) {
   EXPECT_TRUE(prompts.records.empty());
 }
 
+TEST(DataSheet, LoadsUtf16FilesWithCrOnlyLineEnds) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("mac.csv");
+  const QString text = QStringLiteral("caf\u00E9,b\r1,2\r");
+  QByteArray bytes("\xFF\xFE");
+  for (QChar ch : text) bytes += QByteArray(reinterpret_cast<const char*>(&ch), 2);
+  ASSERT_TRUE(writeFileAtomic(file, bytes));
+  DataSheet sheet;
+  sheet.ResizeTable(2, 2);
+  ASSERT_TRUE(sheet.LoadFile(file));
+  EXPECT_EQ(sheet.TextMatrix(1, 1, 2, 2, "|", ","), QStringLiteral("caf\u00E9,b|1,2"));
+}
+
 TEST(DataSheet, FileFailuresShowOneWarningAndKeepTheSheetAndTheOldFile) {
   test::ScriptedPrompts prompts;
   QTemporaryDir dir;

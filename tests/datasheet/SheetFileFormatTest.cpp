@@ -18,7 +18,9 @@ TEST(SheetFileFormat, ParsesLinesAndFields) {
       {",x,\r\n,,\r\n", {{"", "x", ""}, {"", "", ""}}},
       {"a,", {{"a", ""}}},
       {"\r\n\r\n", {{""}, {""}}},
-      {"a\rb,c\r\n", {{"a\rb", "c"}}},  // a CR alone is cell text
+      {"a\rb,c\r\n", {{"a"}, {"b", "c"}}},  // a CR alone ends a line (old Mac files)
+      {"a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+      {"\"cr\ronly\",x\r", {{"cr\ronly", "x"}}},
       {"\"x,y\",\"say \"\"hi\"\"\"\r\n", {{"x,y", "say \"hi\""}}},
       {"\"two\r\nlines\",z\r\n", {{"two\r\nlines", "z"}}},
       {"\"\",\"\"\"\"\r\n", {{"", "\""}}},
@@ -48,6 +50,15 @@ TEST(SheetFileFormat, EveryWrittenSheetReadsBackCellForCell) {
   QList<QString> back;
   for (const QStringList& row : rows) back += row;
   EXPECT_EQ(back, cells);
+}
+
+TEST(SheetFileFormat, OnlyTheFieldsWithinTheLimitsAreHandedOver) {
+  QStringList kept;
+  forEachSheetField(QStringLiteral("a,b,c\r\nd,\"e,f\",g\r\nh,i,j\r\n"), 2, 2,
+                    [&](int row, int column, const QString& text) {
+                      kept << QStringLiteral("%1%2=%3").arg(row).arg(column).arg(text);
+                    });
+  EXPECT_EQ(kept, QStringList({"00=a", "01=b", "10=d", "11=e,f"}));
 }
 
 TEST(SheetFileFormat, ManyUnmatchedQuotesStayLiteral) {

@@ -114,6 +114,40 @@ TEST(VariantStorage, AnObjectStoredAgainByItsTerminateSurvives) {
   EXPECT_EQ(Probe::alive, 0);
 }
 
+TEST(VariantStorage, AssignmentStoresTheNewValueBeforeTheOldOneTerminates) {
+  Variant slot(new Probe);
+  Variant seenByTerminate;
+  Probe::resurrectInto = nullptr;
+  struct Watch final : public DispatchClass<Watch> {
+    static const MemberTable<Watch>& table() {
+      static const auto t = MemberTable<Watch>(u"Watch");
+      return t;
+    }
+    Variant* slot = nullptr;
+    Variant* seen = nullptr;
+    void terminate() override { *seen = *slot; }
+  };
+  Watch* watch = new Watch;
+  watch->slot = &slot;
+  watch->seen = &seenByTerminate;
+  slot = Variant(static_cast<DispatchObject*>(watch));
+  slot = Variant("new");
+  EXPECT_EQ(seenByTerminate.toString(), "new");
+
+  Variant self("kept");
+  const Variant& alias = self;
+  self = alias;
+  self = self.deref();
+  EXPECT_EQ(self.toString(), "kept");
+}
+
+TEST(VariantStorage, ReleasingALongChainDoesNotRecurse) {
+  Variant head;
+  for (int i = 0; i < 1000000; ++i) head = makeArray({std::move(head)});
+  head = Variant();
+  SUCCEED();
+}
+
 TEST(VariantStorage, AppendsInPlaceOnlyToUnsharedStrings) {
   Variant s = S("ab");
   EXPECT_TRUE(s.appendInPlace(QStringLiteral("c")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -13,6 +14,27 @@
 
 namespace tarvix::engine {
 namespace {
+
+// What the stores tell the user while one lives.
+struct Reports {
+  QStringList messages;
+  Reports() {
+    setVarsProblemReporter([this](const QString& message) { messages << message; });
+  }
+  ~Reports() { setVarsProblemReporter({}); }
+};
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A store file holding values 1 .. count, each long enough to fill pages.
+void writeStoreWithValues(const QString& folder, int count) {
+  VarsStore store(folder, count, count);
+  for (int i = 1; i <= count; ++i) store.setValue(i, Variant(QStringLiteral("value %1 ").arg(i).repeated(20)));
+  ASSERT_TRUE(store.flush());
+}
 
 TEST(VarsStore, EveryAccessRefusesSlotsOutsideTheStore) {
   VarsStore store({}, 20, 10);
@@ -91,10 +113,95 @@ TEST(VarsStore, AnUnwritableFolderKeepsValuesPendingWithoutLosingThem) {
   QTemporaryDir folder;
   const QString blocked = folder.filePath("file-not-folder");
   QFile(blocked).open(QIODevice::WriteOnly);
-  VarsStore store(blocked, 10, 5);
-  store.setValue(1, Variant(1));
-  EXPECT_FALSE(store.flush());
-  EXPECT_EQ(store.value(1).toLong(), 1);
+  Reports reports;
+  {
+    VarsStore store(blocked, 10, 5);
+    store.setValue(1, Variant(1));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.value(1).toLong(), 1);
+  }
+  EXPECT_EQ(reports.messages.size(), 2) << "the failed write, then the values lost at exit";
+}
+
+TEST(VarsStore, ADamagedFileIsKeptAsideOnceToldAndAFreshStoreKeepsWhatCouldBeRead) {
+  const struct {
+    const char* name;
+    std::function<void(QFile&)> damage;
+  } cases[] = {
+      {"garbage", [](QFile& f) { f.resize(0); f.write(QByteArray("not a database at all ").repeated(300)); }},
+      {"truncated", [](QFile& f) { f.resize(f.size() / 2 + 100); }},
+      {"one page broken", [](QFile& f) { f.seek(4096 * 3 + 10); f.write(QByteArray(300, '\x5A')); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    writeStoreWithValues(folder.path(), 200);
+    const QString path = folder.filePath("Vars.db");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      c.damage(file);
+    }
+    const QByteArray damaged = bytesOf(path);
+    Reports reports;
+    {
+      VarsStore store(folder.path(), 200, 200);
+      ASSERT_EQ(reports.messages.size(), 1) << reports.messages.join(u'\n').toStdString();
+      EXPECT_TRUE(reports.messages[0].contains(QStringLiteral("damaged")));
+      ASSERT_FALSE(store.damagedFileKeptAs().isEmpty());
+      EXPECT_EQ(bytesOf(store.damagedFileKeptAs()), damaged);
+      store.setValue(1, Variant(QStringLiteral("after")));
+      EXPECT_TRUE(store.flush());
+    }
+    VarsStore reopened(folder.path(), 200, 200);
+    EXPECT_EQ(reopened.value(1).toString(), "after");
+    EXPECT_EQ(reports.messages.size(), 1);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mode-check"));
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery mode(db);
+    ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+    EXPECT_EQ(mode.value(0).toString(), "wal");
+    mode.finish();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("mode-check"));
+  }
+}
+
+TEST(VarsStore, ALockedFileIsToldOnceRetriedAndWrittenWhenFreeAndValuesNeverDropSilently) {
+  QTemporaryDir folder;
+  writeStoreWithValues(folder.path(), 5);
+  Reports reports;
+  const QString lockName = QStringLiteral("other-process");
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+    other.setDatabaseName(folder.filePath("Vars.db"));
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    {
+      VarsStore store(folder.path(), 5, 5);
+      EXPECT_TRUE(store.value(2).toString().startsWith("value 2"));
+      store.setValue(1, Variant(QStringLiteral("waiting")));
+      EXPECT_FALSE(store.flush());
+      EXPECT_FALSE(store.flush());
+      ASSERT_EQ(reports.messages.size(), 1);
+      EXPECT_TRUE(reports.messages[0].contains(QStringLiteral("cannot be written")));
+      ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+      EXPECT_TRUE(store.flush());
+      store.setValue(3, Variant(QStringLiteral("lost at exit")));
+      ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    ASSERT_EQ(reports.messages.size(), 3) << "told again after a success, and at exit";
+    EXPECT_TRUE(reports.messages[2].contains(QStringLiteral("could not be saved")));
+    ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+    lock.finish();
+    other.close();
+  }
+  QSqlDatabase::removeDatabase(lockName);
+  VarsStore reopened(folder.path(), 5, 5);
+  EXPECT_EQ(reopened.value(1).toString(), "waiting");
 }
 
 // The process store names its folder from the environment when first used,

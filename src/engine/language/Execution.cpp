@@ -80,9 +80,7 @@ std::vector<SafeArray::Bound> boundsFrom(const Variant* args, int n) {
   std::vector<SafeArray::Bound> bounds;
   bounds.reserve(n);
   for (int i = 0; i < n; ++i) {
-    const std::int32_t upper = indexValue(args[i]);
-    if (upper < -1) raiseError(ErrorNumber::SubscriptOutOfRange);
-    bounds.push_back({0, upper + 1});
+    bounds.push_back(SafeArray::Bound::upTo(indexValue(args[i])));
   }
   return bounds;
 }
@@ -398,6 +396,13 @@ void Execution::recordError(const AutomationError& e, const Frame* at) {
   error_.description = e.description().isEmpty() ? standardErrorText(e.number()) : e.description();
   error_.source = e.source();
   if (at) {
+    // An error inside Eval or Execute text belongs to the statement that
+    // ran the text: the text's own lines mean nothing in the script.
+    auto caller = std::find_if(frames_.rbegin(), frames_.rend(), [at](const Frame& f) { return &f == at; });
+    while (caller != frames_.rend() && caller->proc->kind == CompiledProc::Kind::Snippet &&
+           std::next(caller) != frames_.rend())
+      ++caller;
+    if (caller != frames_.rend()) at = &*caller;
     error_.line = at->line;
     error_.module = at->module;
   }
@@ -729,6 +734,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       case Op::NewObject: {
         const ScriptClass& cls = *runtime_.program.classes[a];
+        f->ip = ip;
+        runtime_.cycles.collectWhenDue();
         Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
         if (cls.initialize >= 0) {
           f->ip = ip;
@@ -842,11 +849,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const Variant& step = base[hidden + 1];
         if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
           const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
-          if (n > std::numeric_limits<std::int32_t>::max() || n < std::numeric_limits<std::int32_t>::min())
-            raiseError(ErrorNumber::Overflow);
-          v = Variant(static_cast<std::int32_t>(n));
-          if (step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong()) ip = code + body;
-          break;
+          if (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min()) {
+            v = Variant(static_cast<std::int32_t>(n));
+            if (step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong()) ip = code + body;
+            break;
+          }
+          // Past the end of Long: the counter becomes a Double, as the
+          // addition gives it, and the loop ends.
         }
         v = ops::add(v, step);
         const ops::Order o = ops::compare(v, limit);

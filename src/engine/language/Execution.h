@@ -76,6 +76,7 @@ class Execution {
 
   // The execution running on this thread right now, if any.
   static Execution* current();
+  Runtime& runtime() { return runtime_; }
 
  private:
   struct Frame;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dispatch/DispatchObject.h"
+#include "engine/language/CycleCollector.h"
 #include "engine/language/Program.h"
 
 namespace tarvix::script {
@@ -29,11 +30,14 @@ class Runtime final : public RefCounted {
   DispatchObject* errObject();
   Execution& fiber() { return *fiber_; }
 
+  CycleCollector cycles;
+
   // Compiled Execute/Eval texts, by scope and text.
   QHash<QPair<const CompiledProc*, QString>, int> snippets;
 
-  // Releases every global and member so that objects referring back to the
-  // runtime can go (their Class_Terminate runs here).
+  // Releases every global and member, and breaks the cycles left among the
+  // script's objects, so that objects referring back to the runtime can go
+  // (their Class_Terminate runs here).
   void shutdown();
 
  private:

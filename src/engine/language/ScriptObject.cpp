@@ -11,10 +11,13 @@ ScriptObject::ScriptObject(Runtime& runtime, const ScriptClass& cls)
     : runtime_(&runtime), cls_(cls), fields_(cls.fieldNames.size()) {
   for (const ScriptClass::FieldArray& fa : cls.fieldArrays) {
     std::vector<SafeArray::Bound> bounds;
-    for (std::int32_t upper : fa.upperBounds) bounds.push_back({0, upper + 1});
+    for (std::int32_t upper : fa.upperBounds) bounds.push_back(SafeArray::Bound::upTo(upper));
     fields_[fa.field] = Variant(new SafeArray(VarType::Variant, std::move(bounds)));
   }
+  runtime.cycles.track(this);
 }
+
+ScriptObject::~ScriptObject() { runtime_->cycles.untrack(this); }
 
 ScriptObject* asScriptObject(DispatchObject* object) {
   return typeid(*object) == typeid(ScriptObject) ? static_cast<ScriptObject*>(object) : nullptr;
@@ -55,7 +58,23 @@ Variant ScriptObject::invoke(int id, CallKind kind, std::span<Variant> args) {
 }
 
 void ScriptObject::terminate() {
-  if (cls_.terminate >= 0) runtime_->fiber().callNested(cls_.terminate, this, {});
+  if (!terminated_ && cls_.terminate >= 0) runtime_->fiber().callNested(cls_.terminate, this, {});
+}
+
+void ScriptObject::terminateOnce() {
+  if (terminated_) return;
+  Ref<ScriptObject> keep(this);
+  try {
+    terminate();
+  } catch (const AutomationError&) {
+  }
+  terminated_ = true;
+}
+
+void ScriptObject::dropFields() {
+  DeferredReleases deferred;
+  std::vector<Variant> dropped(fields_.size());
+  fields_.swap(dropped);
 }
 
 int ProcedureRef::memberId(QStringView name) const { return name.isEmpty() ? DispId::Value : DispId::Unknown; }

@@ -14,6 +14,7 @@ namespace tarvix::script {
 class ScriptObject final : public DispatchObject {
  public:
   ScriptObject(Runtime& runtime, const ScriptClass& cls);
+  ~ScriptObject() override;
 
   int memberId(QStringView name) const override;
   Variant invoke(int id, CallKind kind, std::span<Variant> args) override;
@@ -23,6 +24,11 @@ class ScriptObject final : public DispatchObject {
   std::vector<Variant>& fields() { return fields_; }
   Runtime& runtime() { return *runtime_; }
 
+  // For the cycle collector: runs Class_Terminate now, and never again for
+  // this object; then drops every field.
+  void terminateOnce();
+  void dropFields();
+
  protected:
   void terminate() override;
 
@@ -30,6 +36,7 @@ class ScriptObject final : public DispatchObject {
   Ref<Runtime> runtime_;
   const ScriptClass& cls_;
   std::vector<Variant> fields_;
+  bool terminated_ = false;
 };
 
 // Whether an object is a script class instance, without RTTI cost in the VM.

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "dispatch/Variant.h"
@@ -20,6 +21,16 @@ namespace tarvix::engine {
 // not kept. Writes are gathered and written out about once a second and when
 // the store ends, so a script writing in a tight loop costs no disk traffic.
 // The second group starts empty.
+//
+// The file is kept in write-ahead-log mode. Its troubles are told to the
+// user once each, through the reporter (see setVarsProblemReporter):
+//  - a damaged file (not a database, or failing its check) is renamed with
+//    a time stamp and a fresh store is started, holding what could be read;
+//  - a read-only or locked file gives what can be read; writing is tried
+//    again, less and less often, with the values kept in their slots (memory
+//    does not grow: pending writes are slot numbers);
+//  - values still unwritten when the store ends are reported, never dropped
+//    in silence.
 class VarsStore final : public QObject {
   Q_OBJECT
 
@@ -54,6 +65,10 @@ class VarsStore final : public QObject {
   // written (the values stay pending and are tried again).
   bool flush();
 
+  // The file as the store uses it, and the name a damaged file was given.
+  QString databasePath() const;
+  const QString& damagedFileKeptAs() const { return damagedKeptAs_; }
+
  private:
   struct Slot {
     Variant value;
@@ -66,7 +81,10 @@ class VarsStore final : public QObject {
   Slot& slot(int index);
   const Slot& slot(int index) const;
   void load();
-  QString databasePath() const;
+  void setDamagedFileAside(const QString& reason);
+  void scheduleRetry();
+  // Tells the user once for each kind of trouble until a write succeeds.
+  void report(const QString& kind, const QString& message);
 
   std::vector<Slot> slots_;
   int firstGroupCount_;
@@ -74,6 +92,14 @@ class VarsStore final : public QObject {
   QString connectionName_;
   QSet<int> pending_;
   QTimer flushTimer_;
+  int retryDelayMs_;
+  QSet<QString> reported_;
+  QString damagedKeptAs_;
 };
+
+// Where the Vars store tells the user about its file's troubles: standard
+// error unless the program installs its own (the message log with a
+// warning box). An empty function restores standard error.
+void setVarsProblemReporter(std::function<void(const QString&)> reporter);
 
 }  // namespace tarvix::engine

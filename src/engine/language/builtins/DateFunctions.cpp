@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "base/Clock.h"
 #include "dispatch/DateSerial.h"
@@ -109,6 +110,9 @@ Variant dateAdd(BuiltinCall& c) {
   if (c.arg(1).isNull() || c.arg(2).isNull()) raiseError(ErrorNumber::InvalidUseOfNull);
   const double number = c.arg(1).toDouble();
   const double serial = c.arg(2).toDate();
+  // Every valid date lies within 10^12 seconds of every other one, so a
+  // larger number can only give an invalid date (and would not fit below).
+  if (!(std::fabs(number) < 1e12)) invalidArgument();
   const std::int64_t whole = static_cast<std::int64_t>(std::trunc(number));
   switch (interval) {
     case Interval::Year: return dateResult(addMonths(serial, whole * 12));
@@ -161,6 +165,8 @@ Variant dateDiff(BuiltinCall& c) {
     case Interval::Minute: diff = std::floor(s2 / 60.0) - std::floor(s1 / 60.0); break;
     case Interval::Second: diff = s2 - s1; break;
   }
+  if (diff < std::numeric_limits<std::int32_t>::min() || diff > std::numeric_limits<std::int32_t>::max())
+    raiseError(ErrorNumber::Overflow);
   return Variant(static_cast<std::int32_t>(diff));
 }
 

@@ -8,7 +8,10 @@
 namespace tarvix::builtins {
 
 double roundDecimal(double value, int digits, Tie tie) {
-  if (value == 0 || !std::isfinite(value) || digits < 0) return value;
+  // A double has at most 17 significant digits and no digit below 10^-324,
+  // so rounding to more places than that changes nothing.
+  constexpr int kMaxPlaces = 17 + 324;
+  if (value == 0 || !std::isfinite(value) || digits < 0 || digits > kMaxPlaces) return value;
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
   std::string mantissa;

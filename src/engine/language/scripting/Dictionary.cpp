@@ -143,6 +143,14 @@ std::vector<Variant> Dictionary::liveValues(bool keys) const {
 
 std::vector<Variant> Dictionary::enumerate() { return liveValues(true); }
 
+void Dictionary::forEachHeldValue(const std::function<void(const Variant&)>& fn) const {
+  for (const Entry& e : entries_)
+    if (e.live()) {
+      fn(e.key);
+      fn(e.item);
+    }
+}
+
 Variant Dictionary::addMember(Call& c) {
   add(c.arg(0), c.arg(1));
   return {};
@@ -159,6 +167,7 @@ Variant Dictionary::item(Call& c) {
 }
 
 Variant Dictionary::setItem(Call& c) {
+  DeferredReleases deferred;
   const Key k = keyOf(c.arg(0));
   const std::size_t h = hashOf(k);
   const qsizetype i = find(k, h);
@@ -168,6 +177,7 @@ Variant Dictionary::setItem(Call& c) {
 }
 
 Variant Dictionary::setKey(Call& c) {
+  DeferredReleases deferred;
   const qsizetype i = find(c.arg(0));
   if (i < 0) raiseError(ErrorNumber::ElementNotFound);
   const Variant& newKey = c.value();
@@ -188,6 +198,7 @@ Variant Dictionary::items(Call&) { return makeArray(liveValues(false)); }
 Variant Dictionary::keys(Call&) { return makeArray(liveValues(true)); }
 
 Variant Dictionary::remove(Call& c) {
+  DeferredReleases deferred;
   const qsizetype i = find(c.arg(0));
   if (i < 0) raiseError(ErrorNumber::ElementNotFound);
   unplace(i);
@@ -199,6 +210,7 @@ Variant Dictionary::remove(Call& c) {
 }
 
 Variant Dictionary::removeAll(Call&) {
+  DeferredReleases deferred;
   entries_.clear();
   slots_.clear();
   usedSlots_ = 0;

@@ -10,11 +10,14 @@ namespace tarvix::scripting {
 // "Scripting.Dictionary": items under unique keys, in insertion order.
 // Keys are compared by value (numbers of any type alike, text binary or
 // without letter case by CompareMode), objects by identity. Reading a
-// missing Item adds the key with an Empty item.
+// missing Item adds the key with an Empty item. Keys and items a change
+// drops are released once the change is complete (a Class_Terminate they
+// run may use the Dictionary again).
 class Dictionary final : public DispatchClass<Dictionary> {
  public:
   static const MemberTable<Dictionary>& table();
   std::vector<Variant> enumerate() override;
+  void forEachHeldValue(const std::function<void(const Variant&)>& fn) const override;
 
   // For C++ callers and tests.
   void add(const Variant& key, const Variant& item);

@@ -7,6 +7,7 @@
 
 #include "dispatch/DateSerial.h"
 #include "engine/language/scripting/FileOperations.h"
+#include "engine/language/scripting/FilePaths.h"
 #include "engine/language/scripting/TextStream.h"
 
 namespace tarvix::scripting {
@@ -209,6 +210,7 @@ QString FolderListing::typeName() const {
 }
 
 QStringList FolderListing::names() const {
+  if (folderListingDenied(folder_)) raiseError(ErrorNumber::PermissionDenied);
   const QDir::Filters filters =
       (kind_ == EntryKind::Files ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot) | QDir::Hidden | QDir::System;
   return QDir(folder_).entryList(filters, QDir::Name | QDir::IgnoreCase);

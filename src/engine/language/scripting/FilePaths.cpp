@@ -1,6 +1,12 @@
 #include "engine/language/scripting/FilePaths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tarvix::scripting {
@@ -76,6 +82,15 @@ QStringList matchingEntries(const QString& pattern, EntryKind kind) {
   for (const QString& name : dir.entryList({info.fileName()}, filters, QDir::Name))
     result << dir.filePath(name);
   return result;
+}
+
+bool accessDenied(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == EACCES;
+}
+
+bool folderListingDenied(const QString& folder) {
+  return ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0 && errno == EACCES;
 }
 
 }  // namespace tarvix::scripting

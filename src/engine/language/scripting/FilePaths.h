@@ -18,6 +18,11 @@ QString buildPath(const QString& path, const QString& name);
 bool endsWithSeparator(const QString& path);
 bool hasWildcards(const QString& path);
 
+// Whether the system refuses to look at the path (or, for a folder, into it)
+// for lack of permission, as opposed to its not being there.
+bool accessDenied(const QString& path);
+bool folderListingDenied(const QString& folder);
+
 // Existing entries matching a path whose last component may hold "*" and
 // "?" wildcards; files or folders only.
 enum class EntryKind { Files, Folders };

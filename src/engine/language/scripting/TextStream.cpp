@@ -1,22 +1,44 @@
 #include "engine/language/scripting/TextStream.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include "base/TextFile.h"
+#include "engine/language/Execution.h"
+#include "engine/language/Runtime.h"
+#include "engine/language/scripting/FilePaths.h"
 
 namespace tarvix::scripting {
 namespace {
 
-QString decodeFile(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-  if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-  return decodeText(bytes);
+// The script error for a failed write: 61 for a full disk, 70 when the
+// file may not be written, 57 for any other failure of the device.
+[[noreturn]] void raiseWriteError(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: raiseError(ErrorNumber::DiskFull);
+    case EACCES:
+    case EPERM:
+    case EROFS: raiseError(ErrorNumber::PermissionDenied);
+    default: raiseError(ErrorNumber::DeviceIOError);
+  }
 }
 
 }  // namespace
+
+void reportLostWrite(const QString& message) {
+  if (script::Execution* running = script::Execution::current(); running && running->runtime().output) {
+    running->runtime().output(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+}
 
 const MemberTable<TextStream>& TextStream::table() {
   static const auto t = MemberTable<TextStream>(u"TextStream")
@@ -42,7 +64,10 @@ TextStream::TextStream(QString path, IoMode mode, TextFormat format)
 TextStream::~TextStream() {
   try {
     flush();
-  } catch (const AutomationError&) {
+  } catch (const AutomationError& e) {
+    // Nobody can catch it any more: tell the user where the script's own
+    // output goes.
+    reportLostWrite(QStringLiteral("%1: error %2: %3").arg(path_).arg(e.number()).arg(e.description()));
   }
 }
 
@@ -51,6 +76,7 @@ Ref<TextStream> TextStream::open(const QString& path, IoMode mode, bool create, 
   if (info.isDir()) raiseError(ErrorNumber::PermissionDenied);
   const bool exists = info.exists();
   if (!exists && !info.dir().exists()) raiseError(ErrorNumber::PathNotFound);
+  if (!exists && accessDenied(path)) raiseError(ErrorNumber::PermissionDenied);
   if (!exists && !create) raiseError(ErrorNumber::FileNotFound);
 
   Ref<TextStream> stream(new TextStream(path, mode, format));
@@ -58,7 +84,7 @@ Ref<TextStream> TextStream::open(const QString& path, IoMode mode, bool create, 
     if (exists) {
       const std::optional<QByteArray> bytes = readFileBytes(path);
       if (!bytes) raiseError(ErrorNumber::PermissionDenied);
-      stream->text_ = decodeFile(*bytes);
+      stream->text_ = decodeText(*bytes);
     }
     return stream;
   }
@@ -86,15 +112,15 @@ QByteArray TextStream::encoded(const QString& text, bool startOfFile) const {
 
 void TextStream::flush() {
   if (closed_ || mode_ == IoMode::Reading) return;
+  int code = 0;
   if (mode_ == IoMode::Writing) {
-    if (!writeFileAtomic(path_, encoded(text_, true))) raiseError(ErrorNumber::PermissionDenied);
+    if (!writeFileAtomic(path_, encoded(text_, true), nullptr, Durability::SyncNow, &code)) raiseWriteError(code);
     return;
   }
   if (text_.isEmpty()) return;
-  QFile file(path_);
-  if (!file.open(QIODevice::Append) || file.write(encoded(text_, file.size() == 0)) < 0)
-    raiseError(ErrorNumber::PermissionDenied);
+  const QByteArray bytes = encoded(text_, QFileInfo(path_).size() == 0);
   text_.clear();
+  if (!writeFileInPlace(path_, bytes, InPlace::Append, nullptr, &code)) raiseWriteError(code);
 }
 
 void TextStream::requireReading() const {
@@ -121,6 +147,8 @@ void TextStream::put(const QString& text) {
   requireWriting();
   text_ += text;
   advanceOver(text);
+  // Appending writes through, so that each Write reports its own failure.
+  if (mode_ == IoMode::Appending) flush();
 }
 
 Variant TextStream::readLine(Call&) {
@@ -199,9 +227,14 @@ Variant TextStream::column(Call&) { return Variant(column_); }
 
 Variant TextStream::close(Call&) {
   if (closed_) return {};
+  struct Close {
+    TextStream& stream;
+    ~Close() {
+      stream.closed_ = true;
+      stream.text_.clear();
+    }
+  } close{*this};
   flush();
-  closed_ = true;
-  text_.clear();
   return {};
 }
 

@@ -5,6 +5,10 @@
 namespace tarvix::scripting {
 
 enum class IoMode { Reading = 1, Writing = 2, Appending = 8 };
+
+// Tells the user about a write that failed where no script can catch it: on
+// the output of the script running now, else on standard error.
+void reportLostWrite(const QString& message);
 // Text format of OpenTextFile: 0 (ASCII) and -2 (system default) are UTF-8
 // here; -1 is UTF-16 (little endian, with BOM).
 enum class TextFormat { Default, Unicode };
@@ -14,7 +18,11 @@ enum class TextFormat { Default, Unicode };
 // Reading loads the file at once (UTF-8, UTF-16 with BOM, or the legacy code
 // page for bytes that are not UTF-8). Writing collects the text and replaces
 // the file atomically on Close (or when the stream goes away), so a failing
-// script never leaves half a file; appending writes through to the file.
+// script never leaves half a file; a device or pipe is written in place.
+// Appending writes each Write through to the end of the file; a write that
+// fails leaves the file as it was. Failures raise 61 (disk full), 70 or 57;
+// one that happens when an unclosed stream goes away is reported through
+// reportLostWrite().
 // Lines end with CR LF when written; reading accepts CR LF, LF or CR.
 class TextStream final : public DispatchClass<TextStream> {
  public:
