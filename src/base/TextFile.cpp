@@ -152,8 +152,6 @@ bool writeFileInPlace(const QString& path, const QByteArray& bytes, InPlace how,
     if (n > 0) done += n;
     else if (n < 0 && errno != EINTR) code = errno;
   }
-  // A disk may report a failed write only when the data reaches it.
-  if (code == 0 && regular && ::fdatasync(fd) != 0) code = errno;
   if (code != 0 && regular && how == InPlace::Append) (void)::ftruncate(fd, oldSize);
   if (::close(fd) != 0 && code == 0) code = errno;
   return code == 0 || fail(code);

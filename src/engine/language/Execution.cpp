@@ -738,7 +738,6 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         runtime_.cycles.collectWhenDue();
         Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
         if (cls.initialize >= 0) {
-          f->ip = ip;
           f->sp = sp;
           *sp = Variant();
           enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
