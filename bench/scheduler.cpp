@@ -63,6 +63,14 @@ void BM_BeatOf999DatedTasks(benchmark::State& state) {
 }
 BENCHMARK(BM_BeatOf999DatedTasks)->Unit(benchmark::kMicrosecond);
 
+// What the beat spends letting pending events run after each of its rows.
+void BM_EventsAfter999Rows(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < TaskList::kMaxTasks; ++i) QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_EventsAfter999Rows)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
