@@ -31,7 +31,9 @@ constexpr int kMinButtonWidth = twips(1215);
 constexpr int kFollowHeight = twips(3200);
 constexpr int kFollowWidth = twips(4000);
 constexpr int kMinListWidth = twips(3000);
-constexpr QSize kDesignedSize(twips(8400), twips(4800));
+constexpr QSize kDesignedSize(twips(10200), twips(4500));
+// Long paths are cut rather than pushing the other columns out of sight.
+constexpr int kMaxFileColumn = twips(3600);
 
 // Add to Delete, then the move buttons, stand in one column; Close at the bottom.
 constexpr int kButtonRows = 6;
@@ -91,10 +93,6 @@ void frmTask::buildControls() {
   lstTasks->verticalHeader()->hide();
   lstTasks->horizontalHeader()->setHighlightSections(false);
   lstTasks->horizontalHeader()->setStretchLastSection(true);
-  lstTasks->setColumnWidth(TaskList::Index, 70);
-  lstTasks->setColumnWidth(TaskList::FileName, 160);
-  lstTasks->setColumnWidth(TaskList::Startup, 80);
-  lstTasks->setColumnWidth(TaskList::ScheduleTask, 110);
 
   const auto makeButton = [this](const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
@@ -151,8 +149,15 @@ void frmTask::resizeEvent(QResizeEvent* event) {
   placeControls();
 }
 
+void frmTask::fitColumns() {
+  // The last column takes the rest of the list's width.
+  for (int column = 0; column < TaskList::StartTime; ++column) lstTasks->resizeColumnToContents(column);
+  lstTasks->setColumnWidth(TaskList::FileName, std::min(lstTasks->columnWidth(TaskList::FileName), kMaxFileColumn));
+}
+
 void frmTask::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  fitColumns();
   placeControls();
   refreshButtons();
 }

@@ -68,6 +68,7 @@ class frmTask : public QDialog {
   void buildControls();
   QSize buttonSize() const;
   void placeControls();
+  void fitColumns();
   // Opens the editor over the task (nothing: a new task); the edited task,
   // or nothing when cancelled.
   std::optional<clsTaskSetting> runEditor(const clsTaskSetting* task);

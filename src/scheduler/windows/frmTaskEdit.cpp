@@ -93,6 +93,10 @@ frmTaskEdit::frmTaskEdit(const ScriptList& scripts, QWidget* owner)
   setModal(true);
   buildControls();
   LocalizeForm(this);
+  // The calendar button takes room the date's own size hint leaves out.
+  for (QDateEdit* picker : {dtpStartDate, dtpEndDate}) {
+    picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 44);
+  }
 
   cmbFileName->addItems(scriptFileNames(scripts));
   cmbFileName->setCurrentIndex(cmbFileName->count() > 0 ? 0 : -1);
