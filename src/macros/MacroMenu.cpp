@@ -40,6 +40,12 @@ QStringList captions(const Project& project) {
   return result;
 }
 
+QStringList menuOpened(Project& project) {
+  const QStringList result = captions(project);
+  project.SetStartupEnabled();
+  return result;
+}
+
 Choice choose(Project& project, int index) {
   if (index == kRegisterIndex) return Choice::OpenEditor;
   const int slot = slotOfIndex(index);

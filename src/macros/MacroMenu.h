@@ -29,8 +29,11 @@ QString toolBarKey(int index);
 // The menu caption of a slot item: "F&", the slot number, " - " and, for an
 // enabled slot, its tool hint.
 QString caption(int slot, const clsMacroSetting& macro);
-// The captions of slots 1 to 20, rebuilt each time the menu opens.
+// The captions of slots 1 to 20.
 QStringList captions(const Project& project);
+// As the menu opens: the captions to show, and the project's start-procedure
+// state brought up to date for the current script row.
+QStringList menuOpened(Project& project);
 
 enum class Choice { Nothing, Started, OpenEditor };
 // Chooses the item or button at the index: a slot starts its macro (when

@@ -53,7 +53,7 @@ TEST_F(MacroMenuTest, IndexesMapToSlotsKeysAndSeparators) {
 TEST_F(MacroMenuTest, CaptionsShowTheHintOfEnabledSlotsOnly) {
   project->macros[0] = macro(true, QStringLiteral("Start line"), file);
   project->macros[1] = macro(false, QStringLiteral("Hidden"), file);
-  const QStringList captions = MacroMenu::captions(*project);
+  const QStringList captions = MacroMenu::menuOpened(*project);
   ASSERT_EQ(captions.size(), 20);
   EXPECT_EQ(captions[0], QStringLiteral("F&1 - Start line"));
   EXPECT_EQ(captions[1], QStringLiteral("F&2 - "));
