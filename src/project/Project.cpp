@@ -129,6 +129,7 @@ bool Project::CloseProject() {
     for (const auto& [number, script] : scripts_->instances()) UnshareUserObjects(*script);
     scripts_->clear();
     tasks.clear();
+    emit tasksReplaced();
     properties.resetForClose();
     emit shutdownWatchChanged();
     if (context_ && context_->index() != 0) {

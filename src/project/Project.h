@@ -144,6 +144,8 @@ class Project : public QObject {
   void objectMenuChanged();
   void commandStatesChanged();
   void macroToolTipsChanged();
+  // The task list was emptied, refilled or its file names rewritten.
+  void tasksReplaced();
   void pollingChanged(bool on);
   // A project was opened or saved under the path (the recent list).
   void projectFileUsed(const QString& path);

@@ -114,6 +114,7 @@ bool Project::openProjectSteps(const QString& path) {
   emit schedulerStopRequested();
   tasks.clear();
   for (const QString& section : reader.recordSections(ProjectKeys::kTask)) tasks.append(reader.readTask(section));
+  emit tasksReplaced();
 
   for (const QString& section : reader.recordSections(ProjectKeys::kScriptRow)) {
     const ScriptRowRecord row = reader.readScriptRow(section);

@@ -87,6 +87,7 @@ bool Project::saveProjectSteps(const QString& path) {
     tasks[i].strFileName = RelativePath(SettingPath, tasks[i].strFileName);
     writer.writeTask(i + 1, tasks[i]);
   }
+  emit tasksReplaced();
 
   log_->WriteMessage(LStr(229));
   for (int i = 0; i < clsMacroSetting::kSlotCount; ++i) {

@@ -1,0 +1,16 @@
+#include "project/ScriptFileNames.h"
+
+#include "project/ScriptList.h"
+
+namespace tarvix {
+
+QStringList scriptFileNames(const ScriptList& scripts) {
+  QStringList names;
+  for (int row = 0; row < scripts.count(); ++row) {
+    const QString name = scripts.text(row, ScriptList::File);
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
+}
+
+}  // namespace tarvix
