@@ -1,6 +1,7 @@
 #include "scheduler/TaskScheduler.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "base/Clock.h"
 #include "base/PromptService.h"
@@ -77,16 +78,23 @@ bool TaskScheduler::EnableScheduler(bool on) {
 void TaskScheduler::beat() {
   if (inBeat_) return;
   inBeat_ = true;
-  // Pending window events run after every task, so the list may change
+  // Pending window events run between tasks, at most every millisecond so
+  // that a long list costs little when nothing is due; the list may change
   // under the beat: it goes on with the next position.
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
   for (qsizetype i = 0; i < project_.tasks.size() && isRunning(); ++i) {
     clsTaskSetting& task = project_.tasks[i];
     if (task.bChecked && task.lType != clsTaskSetting::AtSchedulerStart &&
         task.lType != clsTaskSetting::AtSchedulerStop) {
       TaskSchedule::CheckTask(task, now(), project_.scripts(), [this](const clsTaskSetting& t) { logStartFailed(t); });
     }
-    QCoreApplication::processEvents();
+    if (sinceEvents.elapsed() >= kEventsEveryMs) {
+      QCoreApplication::processEvents();
+      sinceEvents.restart();
+    }
   }
+  QCoreApplication::processEvents();
   inBeat_ = false;
 }
 

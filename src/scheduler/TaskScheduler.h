@@ -18,6 +18,7 @@ class TaskScheduler : public QObject {
 
  public:
   static constexpr int kBeatMs = 100;
+  static constexpr int kEventsEveryMs = 1;
 
   explicit TaskScheduler(Project& project, QObject* parent = nullptr);
 
