@@ -131,13 +131,13 @@ void ScriptWindow::setRunState(int state, int line) {
 
 // A command is usable when the host allows it and the run state makes sense
 // for it: start and step while not running, pause while running, stop while
-// busy.
+// busy or stopped by an error (which brings the script back to idle).
 void ScriptWindow::refreshCommands() {
   const bool busy = state_ == 1 || state_ == 2;
   const QHash<QString, bool> byState{
       {QStringLiteral("tlbar.start"), state_ != 1},     {QStringLiteral("tlbar.cycle"), !busy},
       {QStringLiteral("tlbar.stepover"), state_ != 1},  {QStringLiteral("tlbar.pause"), state_ == 1},
-      {QStringLiteral("tlbar.stop"), busy},             {QStringLiteral("tlbar.endcycle"), busy},
+      {QStringLiteral("tlbar.stop"), state_ != 0},      {QStringLiteral("tlbar.endcycle"), busy},
   };
   for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
     it.value()->setEnabled(allowed_.value(it.key()) && byState.value(it.key(), true));

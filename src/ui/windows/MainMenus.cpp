@@ -176,7 +176,7 @@ void frmMain::chooseRunTarget(int item) {
   for (int i = 0; i < keys.size(); ++i) button(keys[i])->setToolTip(RunControl::targetToolTip(129 + i, caption));
 }
 
-bool frmMain::schedulerOn() const { return mnuRunItem[13]->isChecked(); }
+bool frmMain::schedulerOn() const { return project_->schedulerRunning(); }
 
 void frmMain::EnableScheduler(bool on) {
   mnuRunItem[13]->setChecked(on);

@@ -20,6 +20,7 @@ ScriptGrid::ScriptGrid(ScriptList& scripts, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
   setWordWrap(false);
   verticalHeader()->hide();

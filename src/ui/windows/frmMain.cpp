@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QToolBar>
 #include <QWindow>
 
@@ -85,6 +86,13 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
 frmMain::~frmMain() {
   timer_.reset();
   dataSheet_->hide();
+  // The project goes while the controls it updates still exist, and tells
+  // this window nothing more on its way.
+  disconnect(project_.get(), nullptr, this, nullptr);
+  disconnect(&project_->scripts(), nullptr, this, nullptr);
+  grdScripts->setModel(nullptr);
+  cmbMessage->setModel(new QStringListModel(cmbMessage));
+  project_.reset();
 }
 
 void frmMain::connectModels() {
