@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "MainWindowFixture.h"
+#include "app/FlagText.h"
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/instance/ScriptWindow.h"
 #include "hosting/MainTimer.h"
@@ -60,6 +61,7 @@ TEST_F(MainWindowTest, RunTargetsSelectedUpwardsCheckedAndAllThenStopAll) {
   window->button(QStringLiteral("stopall"))->trigger();
   EXPECT_EQ(states(), QList<int>({0, 0, 0, 0}));
 
+  scripts().setText(0, ScriptList::Checked, FlagText(false));
   window->mnuRunTargetItem[1]->trigger();
   EXPECT_TRUE(window->mnuRunTargetItem[1]->isChecked());
   EXPECT_FALSE(window->mnuRunTargetItem[0]->isChecked());
@@ -253,6 +255,7 @@ TEST_F(MainWindowTest, ToolBarButtonsFollowRowsAndTheSchedulerMark) {
 
 TEST_F(MainWindowTest, CheckedAndLockedButtonsShowTheCurrentRow) {
   ASSERT_TRUE(openDemo());
+  scripts().setText(0, ScriptList::Checked, FlagText(false));
   selectRows(0, 0);
   EXPECT_FALSE(window->button(QStringLiteral("checked"))->isChecked());
   selectRows(1, 3);

@@ -101,8 +101,6 @@ void frmMain::buildMacroBar() {
   tbrMacro->setObjectName(QStringLiteral("tbrMacro"));
   tbrMacro->setMovable(false);
   tbrMacro->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Twenty narrow keys side by side, as a function-key row.
-  tbrMacro->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 2px; }"));
   for (int slot = 1; slot <= kMacroSlots; ++slot) {
     QAction* action = tbrMacro->addAction(QStringLiteral("F%1").arg(slot));
     action->setObjectName(QStringLiteral("tbrMacro_f%1").arg(slot));
@@ -113,6 +111,14 @@ void frmMain::buildMacroBar() {
   reg->setObjectName(QStringLiteral("tbrMacro_reg"));
   buttons_.insert(QStringLiteral("reg"), reg);
   connect(reg, &QAction::triggered, this, &frmMain::notAvailable);
+}
+
+// Twenty narrow keys side by side, as a function-key row, in the font the
+// interface language chose.
+void frmMain::fitMacroKeys() {
+  const int keyWidth = tbrMacro->fontMetrics().horizontalAdvance(QStringLiteral("F20")) + 8;
+  for (int slot = 1; slot <= kMacroSlots; ++slot)
+    tbrMacro->widgetForAction(button(QStringLiteral("f%1").arg(slot)))->setFixedWidth(keyWidth);
 }
 
 void frmMain::updateMacroToolTips() {

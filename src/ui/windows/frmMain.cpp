@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QCoreApplication>
@@ -69,11 +71,9 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   buildMessageStrip();
   LocalizeForm(this);
 
-  const double dpi = logicalDpiX();
-  for (int column = 0; column < int(std::size(kColumnTwips)); ++column) {
-    if (kColumnTwips[column] > 0) grdScripts->setColumnWidth(column, TwipsToPixels(kColumnTwips[column], dpi));
-  }
-  resize(TwipsToPixels(kDesignedWidthTwips, dpi), TwipsToPixels(kDesignedHeightTwips, dpi));
+  sizeGridColumns();
+  fitMacroKeys();
+  resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
 
   connectModels();
   chooseRunTarget(RunControl::Selected);
@@ -129,6 +129,23 @@ void frmMain::connectModels() {
     SetStartupEnabled();
   });
   updateRecentMenu();
+}
+
+// The designed widths in twips, widened where the interface language's
+// heading or state texts would not fit.
+void frmMain::sizeGridColumns() {
+  const double dpi = logicalDpiX();
+  const QFontMetrics metrics(grdScripts->font());
+  const int padding = metrics.averageCharWidth() * 2;
+  for (int column = 0; column < int(std::size(kColumnTwips)); ++column) {
+    if (kColumnTwips[column] == 0) continue;
+    int width = std::max(TwipsToPixels(kColumnTwips[column], dpi), grdScripts->horizontalHeader()->sectionSizeHint(column));
+    if (column == ScriptList::State) {
+      for (int text = 100; text <= 103; ++text) width = std::max(width, metrics.horizontalAdvance(LStr(text)) + padding);
+    }
+    grdScripts->setColumnWidth(column, width);
+  }
+  grdScripts->verticalHeader()->setDefaultSectionSize(metrics.height() + metrics.height() / 2);
 }
 
 bool frmMain::OpenProject(const QString& path) { return project_->OpenProject(path); }

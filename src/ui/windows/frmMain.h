@@ -115,6 +115,8 @@ class frmMain : public QMainWindow {
   void showRowScript();
   void notAvailable();
   void layoutWindow();
+  void sizeGridColumns();
+  void fitMacroKeys();
   bool askToClose(bool interactive);
 
   Ref<engine::DataStoreLink> link_;
