@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "datasheet/windows/frmDataSheet.h"
+#include "engine/instance/ScriptWindow.h"
 #include "ui/modLocale.h"
 
 namespace tarvix::test {
@@ -46,6 +50,19 @@ TEST_P(MainWindowScreenshot, DemoProjectRunning) {
   if (!folder.isEmpty()) {
     const QString name = language == 1041 ? QStringLiteral("main-window-ja.png") : QStringLiteral("main-window.png");
     EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
+  }
+  // The engine's own windows speak the interface language too.
+  const engine::ScriptWindow& scriptWindow = scripts().GetRowScript(2)->window();
+  EXPECT_EQ(scriptWindow.command(QStringLiteral("tlbar.start"))->text(), LStr(16005));
+  EXPECT_EQ(scriptWindow.command(QStringLiteral("menu.file.save"))->text(), LStr(16001));
+  if (language == 1033 && !folder.isEmpty()) {
+    frmDataSheet& sheet = window->dataSheetWindow();
+    sheet.show();
+    sheet.resize(600, 300);
+    sheet.table()->resizeColumnToContents(0);
+    sheet.selectCells(2, 2, 3, 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(QDir(folder).filePath(QStringLiteral("datasheet.png"))));
   }
   window->mnuRunItem[10]->trigger();
 }

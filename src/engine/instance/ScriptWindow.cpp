@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "engine/editor/ScriptEditor.h"
+#include "engine/texts/EngineTexts.h"
 
 namespace tarvix::engine {
 
@@ -31,10 +32,11 @@ QStringList procedureNames(const QString& source) {
 
 ScriptWindow::ScriptWindow(QWidget* parent)
     : QMainWindow(parent), editor_(new ScriptEditor), output_(new QPlainTextEdit), startupBox_(new QComboBox) {
+  const EngineTexts& texts = engineTexts();
   resize(760, 560);
   output_->setReadOnly(true);
   output_->setMaximumBlockCount(2000);
-  output_->setPlaceholderText(QStringLiteral("Output"));
+  output_->setPlaceholderText(texts.output);
 
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(editor_);
@@ -43,22 +45,22 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   splitter->setStretchFactor(1, 1);
   setCentralWidget(splitter);
 
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.save"), QStringLiteral("&Save"), QKeySequence::Save));
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.saveas"), QStringLiteral("Save &As...")));
+  QMenu* fileMenu = menuBar()->addMenu(texts.fileMenu);
+  fileMenu->addAction(addCommand(QStringLiteral("menu.file.save"), texts.save, QKeySequence::Save));
+  fileMenu->addAction(addCommand(QStringLiteral("menu.file.saveas"), texts.saveAs));
   fileMenu->addSeparator();
-  fileMenu->addAction(addCommand(QStringLiteral("menu.file.exit"), QStringLiteral("E&xit")));
+  fileMenu->addAction(addCommand(QStringLiteral("menu.file.exit"), texts.exit));
 
-  QToolBar* toolBar = addToolBar(QStringLiteral("Run"));
+  QToolBar* toolBar = addToolBar(texts.runBar);
   toolBar->setObjectName(QStringLiteral("tlbar"));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.start"), QStringLiteral("Start"), Qt::Key_F5));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.cycle"), QStringLiteral("Cycle Run")));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.stepover"), QStringLiteral("Step Over"), Qt::Key_F10));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.pause"), QStringLiteral("Pause")));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.stop"), QStringLiteral("Stop"), Qt::SHIFT | Qt::Key_F5));
-  toolBar->addAction(addCommand(QStringLiteral("tlbar.endcycle"), QStringLiteral("End Cycle")));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.start"), texts.start, Qt::Key_F5));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.cycle"), texts.cycleRun));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.stepover"), texts.stepOver, Qt::Key_F10));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.pause"), texts.pause));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.stop"), texts.stop, Qt::SHIFT | Qt::Key_F5));
+  toolBar->addAction(addCommand(QStringLiteral("tlbar.endcycle"), texts.endCycle));
   toolBar->addSeparator();
-  toolBar->addWidget(new QLabel(QStringLiteral(" Start procedure: ")));
+  toolBar->addWidget(new QLabel(texts.startProcedure));
   startupBox_->setEditable(true);
   startupBox_->setMinimumWidth(180);
   startupBox_->setInsertPolicy(QComboBox::NoInsert);
@@ -104,7 +106,7 @@ void ScriptWindow::setSourceText(const QString& text) {
 QString ScriptWindow::sourceText() const { return editor_->toPlainText(); }
 
 void ScriptWindow::setFilePath(const QString& path) {
-  setWindowTitle(path.isEmpty() ? QStringLiteral("(Untitled)") : QFileInfo(path).fileName() + QStringLiteral(" - ") + path);
+  setWindowTitle(path.isEmpty() ? engineTexts().untitled : QFileInfo(path).fileName() + QStringLiteral(" - ") + path);
 }
 
 void ScriptWindow::setEditLocked(bool locked) { editor_->setReadOnly(locked); }

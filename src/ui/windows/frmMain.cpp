@@ -26,6 +26,7 @@
 #include "project/FileMenu.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
+#include "ui/EngineWindowTexts.h"
 #include "ui/MainLayout.h"
 #include "ui/modLocale.h"
 #include "ui/windows/LocalizeForm.h"
@@ -47,6 +48,7 @@ constexpr int kQuestionClose = 255;
 
 frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
     : QMainWindow(parent),
+      engineTexts_((LocalizeEngineWindows(), true)),
       link_(processContext.connectDataStore()),
       varsTexts_(std::make_unique<VarsTexts>(link_)),
       project_(std::make_unique<Project>(*varsTexts_)),

@@ -119,6 +119,7 @@ class frmMain : public QMainWindow {
   void fitMacroKeys();
   bool askToClose(bool interactive);
 
+  bool engineTexts_;  // handed to the engine before the project makes any window
   Ref<engine::DataStoreLink> link_;
   std::unique_ptr<VarsTexts> varsTexts_;
   std::unique_ptr<Project> project_;
