@@ -4,15 +4,6 @@
 
 namespace tarvix {
 
-void RecentProjects::setEntries(const QStringList& entries) {
-  entries_.clear();
-  for (const QString& entry : entries) {
-    if (!entry.isEmpty() && !entries_.contains(entry, Qt::CaseInsensitive) && entries_.size() < kMaxEntries)
-      entries_.append(entry);
-  }
-  emit changed();
-}
-
 void RecentProjects::AddRecentProject(const QString& path) {
   for (int i = 0; i < entries_.size(); ++i) {
     if (entries_[i].compare(path, Qt::CaseInsensitive) == 0) {

@@ -16,8 +16,6 @@ class RecentProjects : public QObject {
   explicit RecentProjects(QObject* parent = nullptr) : QObject(parent) {}
 
   const QStringList& entries() const { return entries_; }
-  // Replaces the list (from the settings file), keeping its first five.
-  void setEntries(const QStringList& entries);
   // Moves the path to the front, dropping an entry equal to it without letter
   // case and the sixth entry.
   void AddRecentProject(const QString& path);

@@ -203,6 +203,28 @@ TEST_F(MainWindowTest, DroppedProjectOpensAndTheOtherDroppedFilesAreNotAdded) {
   EXPECT_EQ(scripts().count(), 5);
 }
 
+TEST_F(MainWindowTest, EditBarButtonsSitAtTheirPositionsWithTheirKeys) {
+  // Separators have no key; "proc" holds the start-procedure box.
+  const QStringList keys{{},         "openprj", "saveprj", {},       "new",      "open",     "save",  {},
+                         "release",  {},        "proc",    "startup", {},        "checked",  "locked", {},
+                         "start",    "stepover", "pause",  "stop",    {},        "stopall",  {},      "Scheduler"};
+  ASSERT_EQ(window->buttonCount(), keys.size());
+  for (int position = 1; position <= keys.size(); ++position) {
+    SCOPED_TRACE(position);
+    const QString& key = keys[position - 1];
+    QAction* button = window->buttonAt(position);
+    EXPECT_EQ(button->isSeparator(), key.isEmpty());
+    if (!key.isEmpty()) EXPECT_EQ(button, window->button(key));
+  }
+  EXPECT_TRUE(window->button(QStringLiteral("checked"))->isCheckable());
+  EXPECT_TRUE(window->button(QStringLiteral("locked"))->isCheckable());
+  EXPECT_TRUE(window->button(QStringLiteral("Scheduler"))->isCheckable());
+  EXPECT_EQ(window->button(QStringLiteral("openprj"))->toolTip(), LStr(3002));
+  EXPECT_EQ(window->txtProc->toolTip(), LStr(3017));
+  for (int slot = 1; slot <= 20; ++slot) EXPECT_NE(window->button(QStringLiteral("f%1").arg(slot)), nullptr) << slot;
+  EXPECT_NE(window->button(QStringLiteral("reg")), nullptr);
+}
+
 struct Enabling {
   const char* key;
   bool noRows;
