@@ -214,7 +214,9 @@ TEST_F(MainWindowTest, EditBarButtonsSitAtTheirPositionsWithTheirKeys) {
     const QString& key = keys[position - 1];
     QAction* button = window->buttonAt(position);
     EXPECT_EQ(button->isSeparator(), key.isEmpty());
-    if (!key.isEmpty()) EXPECT_EQ(button, window->button(key));
+    if (!key.isEmpty()) {
+      EXPECT_EQ(button, window->button(key));
+    }
   }
   EXPECT_TRUE(window->button(QStringLiteral("checked"))->isCheckable());
   EXPECT_TRUE(window->button(QStringLiteral("locked"))->isCheckable());
