@@ -15,6 +15,8 @@
 #include "app/FlagText.h"
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/instance/ScriptWindow.h"
+#include "engine/panel/Dialdeck.h"
+#include "engine/panel/PanelModel.h"
 #include "hosting/MainTimer.h"
 #include "hosting/MessageLog.h"
 #include "project/FileMenu.h"
@@ -340,6 +342,10 @@ TEST_F(MainWindowTest, MessageLogKeepsNoChosenLineAndTheWindowMarksWhatIsNotTher
   EXPECT_EQ(messages(), QStringList{LStr(263)});
   window->mnuToolItem[3]->trigger();
   EXPECT_TRUE(window->dataSheetWindow().isVisible());
+  window->mnuToolItem[7]->trigger();
+  EXPECT_TRUE(window->project().m_objPanel()->call(u"Visible", CallKind::PropertyGet).toBool());
+  EXPECT_EQ(window->project().m_objPanel()->model().layout().pages, QStringList{QStringLiteral("Plant")})
+      << "the demo's panel page";
 }
 
 TEST_F(MainWindowTest, ClosingWithRunningScriptsAsksAndNoKeepsTheWindow) {

@@ -6,10 +6,27 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 
 #include "project/ScriptList.h"
 
 namespace tarvix {
+
+namespace {
+
+// The list draws whole selected rows and no focus rectangle around a cell.
+class NoFocusDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
+
+}  // namespace
 
 ScriptGrid::ScriptGrid(ScriptList& scripts, QWidget* parent)
     : QTableView(parent), scripts_(scripts), popup_(new QMenu(this)) {
@@ -23,6 +40,7 @@ ScriptGrid::ScriptGrid(ScriptList& scripts, QWidget* parent)
   viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
   setWordWrap(false);
+  setItemDelegate(new NoFocusDelegate(this));
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setHighlightSections(false);
