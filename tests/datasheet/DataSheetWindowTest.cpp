@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,6 +88,15 @@ TEST_F(DataSheetWindow, PasteStartsAtTheCurrentCellAndDropsWhatDoesNotFit) {
   window.PasteClipboard();
   EXPECT_EQ(sheet.TextMatrix(1, 1, 2, 2, "|", ","), QStringLiteral("top,right|,kept"));
 
+  // Rows apart by LF (or CR) from other programs paste as rows too.
+  for (const char* text : {"A\tB\nC\tD", "A\tB\rC\tD", "A\tB\r\nC\tD"}) {
+    sheet.clearRange(sheet.wholeSheet());
+    window.selectCells(2, 2, 2, 2);
+    setClipboard(QString::fromLatin1(text));
+    window.PasteClipboard();
+    EXPECT_EQ(sheet.TextMatrix(2, 2, 3, 3, "|", ","), QStringLiteral("A,B|C,D")) << text;
+  }
+
   // An empty clipboard changes nothing.
   const QString before = all();
   QGuiApplication::clipboard()->clear();
@@ -131,10 +141,9 @@ TEST_F(DataSheetWindow, CtrlASelectsEveryDataCellFromTheTopLeft) {
   EXPECT_EQ(selected.rectangle(), sheet.wholeSheet());
 }
 
-TEST_F(DataSheetWindow, TheRangeLabelFollowsMouseSelections) {
+TEST_F(DataSheetWindow, TheRangeLabelFollowsMouseKeyboardAndHeaderSelections) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_EQ(window.rangeLabel()->text(), LStr(150));
   ASSERT_FALSE(LStr(151).isEmpty());
   QWidget* cells = window.table()->viewport();
 
@@ -147,10 +156,22 @@ TEST_F(DataSheetWindow, TheRangeLabelFollowsMouseSelections) {
   QTest::mouseClick(cells, Qt::LeftButton, {}, centreOf(5, 1));
   EXPECT_EQ(window.rangeLabel()->text(), LFormat(152, 5, 1));
 
-  // Keyboard moves leave the label as it was.
   keyOnTable(Qt::Key_Down);
   EXPECT_EQ(window.selection().row, 6);
-  EXPECT_EQ(window.rangeLabel()->text(), LFormat(152, 5, 1));
+  EXPECT_EQ(window.rangeLabel()->text(), LFormat(152, 6, 1));
+  keyOnTable(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(window.rangeLabel()->text(), LFormat(151, 6, 1, 6, 2));
+
+  QHeaderView* columns = window.table()->horizontalHeader();
+  QTest::mouseClick(columns->viewport(), Qt::LeftButton, {},
+                    QPoint(columns->sectionViewportPosition(2) + 5, columns->height() / 2));
+  EXPECT_EQ(window.selection().rectangle(), (SheetRange{1, 3, sheet.rows(), 3}));
+  EXPECT_EQ(window.rangeLabel()->text(), LFormat(151, 1, 3, sheet.rows(), 3));
+  EXPECT_EQ(window.selection().row, 1) << "a paste starts at the column's first cell";
+  QHeaderView* rows = window.table()->verticalHeader();
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                    QPoint(rows->width() / 2, rows->sectionViewportPosition(3) + 5));
+  EXPECT_EQ(window.rangeLabel()->text(), LFormat(151, 4, 1, 4, sheet.columns()));
 }
 
 TEST_F(DataSheetWindow, RightClickKeepsTheSelectionAndOpensThePopupMenu) {

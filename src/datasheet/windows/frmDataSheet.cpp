@@ -18,6 +18,7 @@
 #include "datasheet/DataSheet.h"
 #include "ui/modLocale.h"
 #include "ui/windows/LocalizeForm.h"
+#include "ui/windows/ToolIcons.h"
 
 namespace tarvix {
 namespace {
@@ -71,6 +72,15 @@ frmDataSheet::frmDataSheet(DataSheet& sheet, QWidget* owner)
   buildToolBar();
   buildPopupMenu();
   LocalizeForm(this);
+  // A header click selects the whole row or column from its first cell, so
+  // that a paste starts there.
+  connect(itgData->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { selectCells(1, column + 1, sheet_.rows(), column + 1); });
+  connect(itgData->verticalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int row) { selectCells(row + 1, 1, row + 1, sheet_.columns()); });
+  // The label follows every change of the selection: clicks, keys, headers.
+  connect(itgData->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmDataSheet::UpdateRangeLabel);
+  connect(itgData->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmDataSheet::UpdateRangeLabel);
   itgData->setFont(sheetFont());
   itgData->verticalHeader()->setDefaultSectionSize(itgData->fontMetrics().height() + 6);
   lblRange->setText(LStr(150));
@@ -78,20 +88,20 @@ frmDataSheet::frmDataSheet(DataSheet& sheet, QWidget* owner)
 }
 
 void frmDataSheet::buildToolBar() {
-  const auto addButton = [this](const char* key, const char* themeIcon, const QString& caption,
+  const auto addButton = [this](const char* key, const char* icon, const QString& caption,
                                 void (frmDataSheet::*operation)()) {
-    QAction* action = tbrDataSheet->addAction(QIcon::fromTheme(QString::fromLatin1(themeIcon)), caption);
+    QAction* action = tbrDataSheet->addAction(ToolIcon(QString::fromLatin1(icon)), caption);
     action->setObjectName(QString::fromLatin1(key));
     action->setToolTip(caption);
     connect(action, &QAction::triggered, this, operation);
   };
   tbrDataSheet->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tbrDataSheet->setMovable(false);
-  addButton("cut", "edit-cut", QStringLiteral("Cut#6001"), &frmDataSheet::CutSelection);
-  addButton("copy", "edit-copy", QStringLiteral("Copy#6002"), &frmDataSheet::CopySelection);
-  addButton("paste", "edit-paste", QStringLiteral("Paste#6003"), &frmDataSheet::PasteClipboard);
+  addButton("cut", "cut", QStringLiteral("Cut#6001"), &frmDataSheet::CutSelection);
+  addButton("copy", "copy", QStringLiteral("Copy#6002"), &frmDataSheet::CopySelection);
+  addButton("paste", "paste", QStringLiteral("Paste#6003"), &frmDataSheet::PasteClipboard);
   tbrDataSheet->addSeparator();
-  addButton("del", "edit-delete", QStringLiteral("Delete#6004"), &frmDataSheet::DeleteSelection);
+  addButton("del", "delete", QStringLiteral("Delete#6004"), &frmDataSheet::DeleteSelection);
 
   lblRange = new QLabel(QStringLiteral(" Range:#6005"), tbrDataSheet);
   lblRange->setObjectName(QStringLiteral("lblRange"));
@@ -141,8 +151,17 @@ void frmDataSheet::CopySelection() {
       sheet_.rangeText(selection().rectangle(), kClipboardRowDelimiter, kClipboardColumnDelimiter));
 }
 
+// Text copied from other programs on Linux ends its lines with LF (older
+// ones with CR); the sheet's rows are CR LF apart.
+static QString clipboardRows(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QLatin1Char('\n'), kClipboardRowDelimiter);
+  return text;
+}
+
 void frmDataSheet::PasteClipboard() {
-  const QString text = QGuiApplication::clipboard()->text();
+  const QString text = clipboardRows(QGuiApplication::clipboard()->text());
   if (text.isEmpty()) return;
   // Split rather than stored whole even when only one cell fits, so that a
   // block pasted into the last cell keeps only its first cell there.

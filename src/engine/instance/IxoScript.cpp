@@ -7,6 +7,7 @@
 #include "engine/context/EngineContext.h"
 #include "engine/instance/EngineScheduler.h"
 #include "engine/instance/ScriptFileText.h"
+#include "engine/texts/EngineTexts.h"
 #include "engine/instance/ScriptWindow.h"
 #include "engine/language/Scheduler.h"
 #include "engine/language/Script.h"
@@ -91,13 +92,13 @@ bool IxoScript::saveFile(const QString& path) {
 bool IxoScript::saveAs() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Save;
-  request.title = QStringLiteral("Save Script As");
-  request.filter = QStringLiteral("Scripts (*.vbs *.vbe);;All files (*)");
+  request.title = engineTexts().saveAsTitle;
+  request.filter = engineTexts().scriptFilter;
   request.initialFolder = filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
   const QString path = prompts().fileDialog(request);
   if (path.isEmpty()) return false;
   if (!saveFile(path)) {
-    prompts().messageBox(QStringLiteral("The script could not be saved as %1.").arg(path), MsgBox::Exclamation,
+    prompts().messageBox(engineTexts().saveAsFailed.arg(path), MsgBox::Exclamation,
                          applicationTitle());
     return false;
   }
@@ -109,7 +110,7 @@ void IxoScript::save() {
   if (filePath_.isEmpty()) {
     saveAs();
   } else if (!saveFile(filePath_)) {
-    prompts().messageBox(QStringLiteral("The script could not be saved to %1.").arg(filePath_), MsgBox::Exclamation,
+    prompts().messageBox(engineTexts().saveFailed.arg(filePath_), MsgBox::Exclamation,
                          applicationTitle());
   }
 }
@@ -239,8 +240,8 @@ int IxoScript::currentLine() const {
 }
 
 void IxoScript::reportError(const script::ScriptError& error) {
-  const QString where = error.module == 1 ? kGeneratedModule + QStringLiteral(" line %1").arg(error.line)
-                                          : QStringLiteral("Line %1").arg(error.line);
+  const QString where = error.module == 1 ? engineTexts().moduleErrorLine.arg(error.line)
+                                          : engineTexts().errorLine.arg(error.line);
   appendOutput(QStringLiteral("%1: error %2: %3").arg(where).arg(error.number).arg(error.description), true);
 }
 

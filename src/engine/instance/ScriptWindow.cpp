@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "engine/editor/ScriptEditor.h"
+#include "engine/texts/EngineTexts.h"
 
 namespace tarvix::engine {
 
+// A command of the window: its name (as SetItemEnabled names it), its caption
+// among the engine's texts, and its shortcut.
 struct ScriptWindowCommand {
   QString name;
-  QString text;
+  QString EngineTexts::*text;
   QKeySequence shortcut;
 };
 
@@ -32,21 +35,21 @@ const QString kStartupItem = QStringLiteral("tlbar.startup");
 
 const std::vector<Command>& fileMenuCommands() {
   static const std::vector<Command> commands{
-      {QStringLiteral("menu.file.save"), QStringLiteral("&Save"), QKeySequence::Save},
-      {QStringLiteral("menu.file.saveas"), QStringLiteral("Save &As..."), {}},
-      {QStringLiteral("menu.file.exit"), QStringLiteral("E&xit"), {}},
+      {QStringLiteral("menu.file.save"), &EngineTexts::save, QKeySequence::Save},
+      {QStringLiteral("menu.file.saveas"), &EngineTexts::saveAs, {}},
+      {QStringLiteral("menu.file.exit"), &EngineTexts::exit, {}},
   };
   return commands;
 }
 
 const std::vector<Command>& toolBarCommands() {
   static const std::vector<Command> commands{
-      {QStringLiteral("tlbar.start"), QStringLiteral("Start"), Qt::Key_F5},
-      {QStringLiteral("tlbar.cycle"), QStringLiteral("Cycle Run"), {}},
-      {QStringLiteral("tlbar.stepover"), QStringLiteral("Step Over"), Qt::Key_F10},
-      {QStringLiteral("tlbar.pause"), QStringLiteral("Pause"), {}},
-      {QStringLiteral("tlbar.stop"), QStringLiteral("Stop"), Qt::SHIFT | Qt::Key_F5},
-      {QStringLiteral("tlbar.endcycle"), QStringLiteral("End Cycle"), {}},
+      {QStringLiteral("tlbar.start"), &EngineTexts::start, Qt::Key_F5},
+      {QStringLiteral("tlbar.cycle"), &EngineTexts::cycleRun, {}},
+      {QStringLiteral("tlbar.stepover"), &EngineTexts::stepOver, Qt::Key_F10},
+      {QStringLiteral("tlbar.pause"), &EngineTexts::pause, {}},
+      {QStringLiteral("tlbar.stop"), &EngineTexts::stop, Qt::SHIFT | Qt::Key_F5},
+      {QStringLiteral("tlbar.endcycle"), &EngineTexts::endCycle, {}},
   };
   return commands;
 }
@@ -64,10 +67,11 @@ QStringList procedureNames(const QString& source) {
 
 ScriptWindow::ScriptWindow(QWidget* parent)
     : QMainWindow(parent), editor_(new ScriptEditor), output_(new QPlainTextEdit), startupBox_(new QComboBox) {
+  const EngineTexts& texts = engineTexts();
   resize(760, 560);
   output_->setReadOnly(true);
   output_->setMaximumBlockCount(2000);
-  output_->setPlaceholderText(QStringLiteral("Output"));
+  output_->setPlaceholderText(texts.output);
 
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(editor_);
@@ -76,17 +80,17 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   splitter->setStretchFactor(1, 1);
   setCentralWidget(splitter);
 
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  QMenu* fileMenu = menuBar()->addMenu(texts.fileMenu);
   for (const Command& c : fileMenuCommands()) {
     if (c.name == u"menu.file.exit") fileMenu->addSeparator();
     fileMenu->addAction(addCommand(c));
   }
 
-  QToolBar* toolBar = addToolBar(QStringLiteral("Run"));
+  QToolBar* toolBar = addToolBar(texts.runBar);
   toolBar->setObjectName(QStringLiteral("tlbar"));
   for (const Command& c : toolBarCommands()) toolBar->addAction(addCommand(c));
   toolBar->addSeparator();
-  toolBar->addWidget(new QLabel(QStringLiteral(" Start procedure: ")));
+  toolBar->addWidget(new QLabel(texts.startProcedure));
   startupBox_->setEditable(true);
   startupBox_->setMinimumWidth(180);
   startupBox_->setInsertPolicy(QComboBox::NoInsert);
@@ -120,7 +124,7 @@ bool ScriptWindow::isItemName(const QString& name) {
 }
 
 QAction* ScriptWindow::addCommand(const Command& c) {
-  auto* action = new QAction(c.text, this);
+  auto* action = new QAction(engineTexts().*c.text, this);
   action->setObjectName(c.name);
   if (!c.shortcut.isEmpty()) action->setShortcut(c.shortcut);
   commands_.insert(c.name, action);
@@ -138,7 +142,7 @@ void ScriptWindow::setSourceText(const QString& text) {
 QString ScriptWindow::sourceText() const { return editor_->toPlainText(); }
 
 void ScriptWindow::setFilePath(const QString& path) {
-  setWindowTitle(path.isEmpty() ? QStringLiteral("(Untitled)") : QFileInfo(path).fileName() + QStringLiteral(" - ") + path);
+  setWindowTitle(path.isEmpty() ? engineTexts().untitled : QFileInfo(path).fileName() + QStringLiteral(" - ") + path);
 }
 
 void ScriptWindow::setEditLocked(bool locked) { editor_->setReadOnly(locked); }
@@ -165,13 +169,13 @@ void ScriptWindow::setRunState(int state, int line) {
 
 // A command is usable when the host allows it and the run state makes sense
 // for it: start and step while not running, pause while running, stop while
-// busy.
+// busy or stopped by an error (which brings the script back to idle).
 void ScriptWindow::refreshCommands() {
   const bool busy = state_ == 1 || state_ == 2;
   const QHash<QString, bool> byState{
       {QStringLiteral("tlbar.start"), state_ != 1},     {QStringLiteral("tlbar.cycle"), !busy},
       {QStringLiteral("tlbar.stepover"), state_ != 1},  {QStringLiteral("tlbar.pause"), state_ == 1},
-      {QStringLiteral("tlbar.stop"), busy},             {QStringLiteral("tlbar.endcycle"), busy},
+      {QStringLiteral("tlbar.stop"), state_ != 0},      {QStringLiteral("tlbar.endcycle"), busy},
   };
   for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
     it.value()->setEnabled(allowed_.value(it.key()) && byState.value(it.key(), true));

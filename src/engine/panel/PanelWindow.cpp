@@ -13,6 +13,7 @@
 
 #include "base/PromptService.h"
 #include "engine/panel/PanelModel.h"
+#include "engine/texts/EngineTexts.h"
 
 namespace tarvix::engine {
 
@@ -23,11 +24,11 @@ const char* const kLampOff = "background:#5a5a5a; border:1px solid #333; border-
 
 QString kindTitle(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Label: return QStringLiteral("Label");
-    case ControlKind::Lamp: return QStringLiteral("Lamp");
-    case ControlKind::Display: return QStringLiteral("Value Display");
-    case ControlKind::Button: return QStringLiteral("Button");
-    case ControlKind::Input: return QStringLiteral("Input Field");
+    case ControlKind::Label: return engineTexts().label;
+    case ControlKind::Lamp: return engineTexts().lamp;
+    case ControlKind::Display: return engineTexts().display;
+    case ControlKind::Button: return engineTexts().button;
+    case ControlKind::Input: return engineTexts().input;
   }
   return {};
 }
@@ -50,7 +51,7 @@ QWidget* makeLamp(const PanelControl& control, QWidget* parent) {
 
 PanelWindow::PanelWindow(PanelModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), model_(model), toolBar_(new QToolBar), tabs_(new QTabBar), canvas_(new QWidget) {
-  setWindowTitle(QStringLiteral("Dialdeck"));
+  setWindowTitle(engineTexts().panelTitle);
   resize(640, 420);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -61,11 +62,11 @@ PanelWindow::PanelWindow(PanelModel& model, QWidget* parent)
   canvas_->setAutoFillBackground(true);
   canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  runAction_ = toolBar_->addAction(QStringLiteral("Run"));
+  runAction_ = toolBar_->addAction(engineTexts().panelRun);
   runAction_->setCheckable(true);
   connect(runAction_, &QAction::toggled, this, [this](bool run) { run ? model_.start() : model_.stop(); });
-  toolBar_->addAction(QStringLiteral("Add Page"), this, [this] {
-    const auto title = prompts().inputBox(QStringLiteral("Page title:"), windowTitle(), QStringLiteral("Page %1").arg(model_.pageCount() + 1));
+  toolBar_->addAction(engineTexts().addPage, this, [this] {
+    const auto title = prompts().inputBox(engineTexts().pageTitleQuestion, windowTitle(), engineTexts().newPageTitle.arg(model_.pageCount() + 1));
     if (title) model_.setPage(model_.addPage(*title));
   });
 
@@ -173,7 +174,7 @@ void PanelWindow::refreshMode() {
     if (auto* button = qobject_cast<QPushButton*>(widget)) button->setEnabled(run);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setReadOnly(!run);
   }
-  setWindowTitle(run ? QStringLiteral("Dialdeck") : QStringLiteral("Dialdeck [Edit]"));
+  setWindowTitle(run ? engineTexts().panelTitle : engineTexts().panelEditTitle);
 }
 
 void PanelWindow::addControlAt(int kind, const QPoint& position) {
@@ -191,22 +192,22 @@ void PanelWindow::addControlAt(int kind, const QPoint& position) {
 void PanelWindow::setUpControl(int index) {
   if (index < 0 || index >= model_.layout().controls.size()) return;
   PanelControl control = model_.layout().controls[index];
-  const auto caption = prompts().inputBox(QStringLiteral("Caption:"), windowTitle(), control.caption);
+  const auto caption = prompts().inputBox(engineTexts().captionQuestion, windowTitle(), control.caption);
   if (!caption) return;
   control.caption = *caption;
   if (control.kind != ControlKind::Label) {
-    const auto slot = prompts().inputBox(QStringLiteral("Vars slot number:"), windowTitle(), QString::number(control.slot));
+    const auto slot = prompts().inputBox(engineTexts().slotQuestion, windowTitle(), QString::number(control.slot));
     if (!slot) return;
     bool ok = false;
     const int number = slot->trimmed().toInt(&ok);
     if (!ok || number < 0) {
-      prompts().messageBox(QStringLiteral("The slot must be a whole number."), MsgBox::Exclamation, windowTitle());
+      prompts().messageBox(engineTexts().slotNotNumber, MsgBox::Exclamation, windowTitle());
       return;
     }
     control.slot = number;
   }
   if (control.kind == ControlKind::Button) {
-    const auto value = prompts().inputBox(QStringLiteral("Value written when pressed (type code, value):"), windowTitle(),
+    const auto value = prompts().inputBox(engineTexts().buttonValueQuestion, windowTitle(),
                                           control.value.isEmpty() ? QStringLiteral("11,True") : control.value);
     if (!value) return;
     control.value = *value;
@@ -218,16 +219,16 @@ void PanelWindow::showCanvasMenu(const QPoint& position) {
   if (model_.mode() == 1) return;
   QMenu menu(this);
   for (ControlKind kind : {ControlKind::Label, ControlKind::Lamp, ControlKind::Display, ControlKind::Button, ControlKind::Input})
-    menu.addAction(QStringLiteral("Add ") + kindTitle(kind), this, [this, kind, position] { addControlAt(int(kind), position); });
+    menu.addAction(engineTexts().addControl.arg(kindTitle(kind)), this, [this, kind, position] { addControlAt(int(kind), position); });
   menu.addSeparator();
-  menu.addAction(QStringLiteral("Remove Page"), this, [this] { model_.removePage(model_.page()); });
+  menu.addAction(engineTexts().removePage, this, [this] { model_.removePage(model_.page()); });
   menu.exec(canvas_->mapToGlobal(position));
 }
 
 void PanelWindow::showControlMenu(int index, const QPoint& globalPosition) {
   QMenu menu(this);
-  menu.addAction(QStringLiteral("Properties..."), this, [this, index] { setUpControl(index); });
-  menu.addAction(QStringLiteral("Remove"), this, [this, index] { model_.removeControl(index); });
+  menu.addAction(engineTexts().controlProperties, this, [this, index] { setUpControl(index); });
+  menu.addAction(engineTexts().removeControl, this, [this, index] { model_.removeControl(index); });
   menu.exec(globalPosition);
 }
 

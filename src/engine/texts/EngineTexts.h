@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvix::engine {
+
+// Every text the engine's own windows show (the script window, the operation
+// panel and their questions). The engine knows no languages: the program
+// hands in the localised texts before it makes the first window; until then
+// the English ones below apply. "%1" marks where a value goes.
+struct EngineTexts {
+  // Script window.
+  QString fileMenu = QStringLiteral("&File");
+  QString save = QStringLiteral("&Save");
+  QString saveAs = QStringLiteral("Save &As...");
+  QString exit = QStringLiteral("E&xit");
+  QString runBar = QStringLiteral("Run");
+  QString start = QStringLiteral("Start");
+  QString cycleRun = QStringLiteral("Cycle Run");
+  QString stepOver = QStringLiteral("Step Over");
+  QString pause = QStringLiteral("Pause");
+  QString stop = QStringLiteral("Stop");
+  QString endCycle = QStringLiteral("End Cycle");
+  QString startProcedure = QStringLiteral(" Start procedure: ");
+  QString output = QStringLiteral("Output");
+  QString untitled = QStringLiteral("(Untitled)");
+  QString saveAsTitle = QStringLiteral("Save Script As");
+  QString scriptFilter = QStringLiteral("Scripts (*.vbs *.vbe);;All files (*)");
+  QString saveAsFailed = QStringLiteral("The script could not be saved as %1.");
+  QString saveFailed = QStringLiteral("The script could not be saved to %1.");
+  QString errorLine = QStringLiteral("Line %1");
+  QString moduleErrorLine = QStringLiteral("Module text line %1");
+  // Operation panel.
+  QString panelTitle = QStringLiteral("Dialdeck");
+  QString panelEditTitle = QStringLiteral("Dialdeck [Edit]");
+  QString panelRun = QStringLiteral("Run");
+  QString addPage = QStringLiteral("Add Page");
+  QString pageTitleQuestion = QStringLiteral("Page title:");
+  QString newPageTitle = QStringLiteral("Page %1");
+  QString removePage = QStringLiteral("Remove Page");
+  QString addControl = QStringLiteral("Add %1");
+  QString controlProperties = QStringLiteral("Properties...");
+  QString removeControl = QStringLiteral("Remove");
+  QString label = QStringLiteral("Label");
+  QString lamp = QStringLiteral("Lamp");
+  QString display = QStringLiteral("Value Display");
+  QString button = QStringLiteral("Button");
+  QString input = QStringLiteral("Input Field");
+  QString captionQuestion = QStringLiteral("Caption:");
+  QString slotQuestion = QStringLiteral("Vars slot number:");
+  QString slotNotNumber = QStringLiteral("The slot must be a whole number.");
+  QString buttonValueQuestion = QStringLiteral("Value written when pressed (type code, value):");
+};
+
+const EngineTexts& engineTexts();
+void setEngineTexts(const EngineTexts& texts);
+
+}  // namespace tarvix::engine

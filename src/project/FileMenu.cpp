@@ -1,0 +1,157 @@
+#include "project/FileMenu.h"
+
+#include "app/FileDialog.h"
+#include "app/ProgramFolder.h"
+#include "base/PromptService.h"
+#include "datasheet/DataSheet.h"
+#include "hosting/MessageLog.h"
+#include "project/Project.h"
+#include "project/RecentProjects.h"
+#include "project/WaitCursor.h"
+#include "ui/modLocale.h"
+
+namespace tarvix {
+
+namespace {
+
+constexpr int kScriptFilterText = 206;
+constexpr int kProjectFilterText = 207;
+constexpr int kCsvFilterText = 209;
+constexpr int kLogFilterText = 254;
+constexpr int kFailedText = 124;
+constexpr int kSaveFlags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly;
+
+// The operation name of each item that can fail.
+int operationText(int item) {
+  switch (item) {
+    case FileMenu::NewProject: return 111;
+    case FileMenu::OpenProject: return 114;
+    case FileMenu::SaveProject: return 117;
+    case FileMenu::SaveProjectAs: return 118;
+    case FileMenu::NewScript: return 119;
+    case FileMenu::OpenScript: return 120;
+    case FileMenu::SaveScript: return 121;
+    case FileMenu::SaveScriptAs: return 122;
+    default: return item >= FileMenu::FirstRecent && item <= FileMenu::LastRecent ? 123 : 0;
+  }
+}
+
+}  // namespace
+
+bool FileMenu::needsRows(int item) {
+  return item == SaveProject || item == SaveProjectAs || item == SaveScript || item == SaveScriptAs;
+}
+
+void FileMenu::run(int item) {
+  bool ok = true;
+  try {
+    switch (item) {
+      case NewProject: ok = newProject(); break;
+      case OpenProject: ok = openProject(); break;
+      case SaveProject: ok = saveProject(); break;
+      case SaveProjectAs: ok = saveProjectAs(); break;
+      case NewScript: ok = addScript({}); break;
+      case OpenScript: {
+        const QString path = askScriptPath(false);
+        ok = path.isEmpty() || addScript(path);
+        break;
+      }
+      case SaveScript:
+        // Reports its own failure; a cancelled dialog ends without one.
+        project_.saveCurrentScript();
+        break;
+      case SaveScriptAs: ok = saveScriptAs(); break;
+      case ExportLog: project_.log().exportWithDialog(LStr(kLogFilterText)); break;
+      case ClearLog: project_.log().clearWithQuestion(); break;
+      case ImportCsv: importCsv(); break;
+      case ExportCsv: exportCsv(); break;
+      default:
+        if (item >= FirstRecent && item <= LastRecent) ok = openRecent(item - FirstRecent);
+        break;
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok && operationText(item) != 0)
+    prompts().messageBox(LFormat(kFailedText, LStr(operationText(item))), MsgBox::Exclamation, applicationTitle());
+  project_.SetStartupEnabled();
+}
+
+bool FileMenu::newProject() {
+  if (!project_.ConfirmSaveProject()) return true;
+  project_.log().WriteMessage(LStr(112));
+  if (!project_.CloseProject()) return false;
+  project_.log().WriteMessage(LStr(113));
+  return project_.NewProject();
+}
+
+bool FileMenu::openProject() {
+  WaitCursor wait;
+  if (!project_.ConfirmSaveProject()) return true;
+  const QString path = askProjectPath(false);
+  if (path.isEmpty()) return true;
+  project_.log().WriteMessage(LStr(115));
+  if (!project_.CloseProject()) return false;
+  project_.log().WriteMessage(LStr(116));
+  return project_.OpenProject(path);
+}
+
+bool FileMenu::openRecent(int entry) {
+  if (entry >= recent_.entries().size()) return true;
+  const QString path = recent_.entries().at(entry);
+  if (!project_.ConfirmSaveProject()) return true;
+  return project_.CloseProject() && project_.OpenProject(path);
+}
+
+bool FileMenu::saveProject() {
+  WaitCursor wait;
+  const QString path = project_.SettingPath.isEmpty() ? askProjectPath(true) : project_.SettingPath;
+  return path.isEmpty() || project_.SaveProject(path);
+}
+
+bool FileMenu::saveProjectAs() {
+  WaitCursor wait;
+  const QString path = askProjectPath(true);
+  return path.isEmpty() || project_.SaveProject(path);
+}
+
+bool FileMenu::addScript(const QString& path) {
+  // While the scheduler runs, adding is refused without a message.
+  if (project_.schedulerRunning()) return true;
+  return project_.AddIxoScript(path, {}, true, false, false, {});
+}
+
+bool FileMenu::saveScriptAs() {
+  const QString path = askScriptPath(true);
+  if (path.isEmpty()) return true;
+  engine::IxoScript* script = project_.scripts().GetRowScript(-1);
+  if (!script || !script->call(u"SaveFile", CallKind::Method, {Variant(path), Variant(true)}).toBool()) return false;
+  project_.setModified(true);
+  return true;
+}
+
+void FileMenu::importCsv() {
+  const QString path = ShowFileDialog(FileDialogMode::Open, LStr(kCsvFilterText), ProgramFolder());
+  if (path.isEmpty()) return;
+  WaitCursor wait;
+  project_.dataSheet().LoadFile(path);
+}
+
+void FileMenu::exportCsv() {
+  const QString path = ShowFileDialog(FileDialogMode::Save, LStr(kCsvFilterText), ProgramFolder(), kSaveFlags);
+  if (path.isEmpty()) return;
+  WaitCursor wait;
+  project_.dataSheet().SaveFile(path);
+}
+
+QString FileMenu::askProjectPath(bool save) const {
+  return ShowFileDialog(save ? FileDialogMode::Save : FileDialogMode::Open, LStr(kProjectFilterText),
+                        recent_.dialogFolder(), save ? kSaveFlags : 0);
+}
+
+QString FileMenu::askScriptPath(bool save) const {
+  return ShowFileDialog(save ? FileDialogMode::Save : FileDialogMode::Open, LStr(kScriptFilterText),
+                        recent_.dialogFolder(), save ? kSaveFlags : 0);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvix {
+
+class Project;
+class RecentProjects;
+
+// The File menu's operations by item index. Each operation has a name (a
+// text) that its failure message, text 124, is filled with. Properties (16)
+// and Exit (24) open and close windows; the main window does them.
+class FileMenu {
+ public:
+  enum Item : int {
+    NewProject = 0,
+    OpenProject = 1,
+    SaveProject = 2,
+    SaveProjectAs = 3,
+    NewScript = 5,
+    OpenScript = 6,
+    SaveScript = 7,
+    SaveScriptAs = 8,
+    ExportLog = 10,
+    ClearLog = 11,
+    ImportCsv = 13,
+    ExportCsv = 14,
+    Properties = 16,
+    FirstRecent = 18,
+    LastRecent = 22,
+    Exit = 24,
+  };
+
+  FileMenu(Project& project, RecentProjects& recent) : project_(project), recent_(recent) {}
+
+  void run(int item);
+  // Items usable only while the script list has a row.
+  static bool needsRows(int item);
+
+ private:
+  bool newProject();
+  bool openProject();
+  bool openRecent(int entry);
+  bool saveProject();
+  bool saveProjectAs();
+  bool addScript(const QString& path);
+  bool saveScriptAs();
+  void importCsv();
+  void exportCsv();
+  QString askProjectPath(bool save) const;
+  QString askScriptPath(bool save) const;
+
+  Project& project_;
+  RecentProjects& recent_;
+};
+
+}  // namespace tarvix

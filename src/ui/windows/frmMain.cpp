@@ -1,0 +1,243 @@
+#include "ui/windows/frmMain.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QToolBar>
+#include <QWindow>
+
+#include "base/PromptService.h"
+#include "datasheet/windows/frmDataSheet.h"
+#include "engine/context/DataStoreLink.h"
+#include "engine/context/EngineContext.h"
+#include "engine/panel/Dialdeck.h"
+#include "hosting/InstanceCommands.h"
+#include "hosting/MainTimer.h"
+#include "hosting/MessageLog.h"
+#include "hosting/RunControl.h"
+#include "project/FileMenu.h"
+#include "project/Project.h"
+#include "project/RecentProjects.h"
+#include "ui/EngineWindowTexts.h"
+#include "ui/MainLayout.h"
+#include "ui/modLocale.h"
+#include "ui/windows/LocalizeForm.h"
+#include "ui/windows/ScriptGrid.h"
+#include "vars/VarsTexts.h"
+
+namespace tarvix {
+
+namespace {
+
+// The first size of the window, until the settings keep one.
+constexpr int kDesignedWidthTwips = 12000;
+constexpr int kDesignedHeightTwips = 7200;
+// Widths of columns 0 to 6 in twips; 0 keeps the grid's default.
+constexpr int kColumnTwips[] = {800, 3600, 1600, 800, 0, 800, 800};
+constexpr int kQuestionClose = 255;
+
+}  // namespace
+
+frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
+    : QMainWindow(parent),
+      engineTexts_((LocalizeEngineWindows(), true)),
+      link_(processContext.connectDataStore()),
+      varsTexts_(std::make_unique<VarsTexts>(link_)),
+      project_(std::make_unique<Project>(*varsTexts_)),
+      recent_(std::make_unique<RecentProjects>()),
+      fileMenu_(std::make_unique<FileMenu>(*project_, *recent_)),
+      run_(std::make_unique<RunControl>(project_->scripts())) {
+  setObjectName(QStringLiteral("frmMain"));
+  // The space the tool bars leave; the resize rule places the controls on it.
+  setCentralWidget(new QWidget);
+  grdScripts = new ScriptGrid(project_->scripts(), this);
+  timer_ = std::make_unique<MainTimer>(*project_, link_);
+  timer_->isMinimized = [this] { return isMinimized(); };
+  timer_->visibleRows = [this] { return grdScripts->visibleRows(); };
+  timer_->letEventsRun = [] { QCoreApplication::processEvents(); };
+
+  // The tool window that exists already is loaded hidden.
+  dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
+
+  buildMenus();
+  buildEditBar();
+  buildMacroBar();
+  buildMessageStrip();
+  LocalizeForm(this);
+
+  sizeGridColumns();
+  fitMacroKeys();
+  resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
+
+  connectModels();
+  chooseRunTarget(RunControl::Selected);
+  chooseWindowTarget(RunControl::Selected);
+  UpdateCommandStates();
+  ShowCurrentRow();
+  project_->CloseProject();
+}
+
+frmMain::~frmMain() {
+  timer_.reset();
+  dataSheet_->hide();
+  // The project goes while the controls it updates still exist, and tells
+  // this window nothing more on its way.
+  disconnect(project_.get(), nullptr, this, nullptr);
+  disconnect(&project_->scripts(), nullptr, this, nullptr);
+  grdScripts->setModel(nullptr);
+  cmbMessage->setModel(new QStringListModel(cmbMessage));
+  project_.reset();
+}
+
+void frmMain::connectModels() {
+  Project& project = *project_;
+  connect(&project, &Project::captionChanged, this, &QWidget::setWindowTitle);
+  setWindowTitle(project.caption());
+  connect(&project, &Project::commandStatesChanged, this, &frmMain::UpdateCommandStates);
+  connect(&project.scripts(), &ScriptList::selectionChanged, this, &frmMain::ShowCurrentRow);
+  connect(&project.scripts(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    const int current = project_->scripts().currentRow();
+    if (current >= from.row() && current <= to.row() && to.column() >= ScriptList::Checked) ShowCurrentRow();
+  });
+  connect(&project, &Project::objectMenuChanged, this, &frmMain::rebuildObjectMenu);
+  connect(&project, &Project::macroToolTipsChanged, this, &frmMain::updateMacroToolTips);
+  connect(&project, &Project::projectFileUsed, recent_.get(), &RecentProjects::AddRecentProject);
+  connect(recent_.get(), &RecentProjects::changed, this, &frmMain::updateRecentMenu);
+  connect(&project, &Project::projectOpened, this, [this] {
+    chooseRunTarget(RunControl::Selected);
+    chooseWindowTarget(RunControl::Selected);
+    ShowCurrentRow();
+  });
+  connect(&project, &Project::dataSheetHideRequested, dataSheet_, &QWidget::hide);
+  connect(&project, &Project::schedulerStopRequested, this, [this] { EnableScheduler(false); });
+  connect(&project, &Project::showMainWindowRequested, this, [this] {
+    showNormal();
+    raise();
+  });
+  connect(&project, &Project::hideMainWindowRequested, this, &QWidget::hide);
+  connect(timer_.get(), &MainTimer::closeRequested, this, [this] { close(); });
+  connect(grdScripts, &ScriptGrid::rowActivated, this, &frmMain::showRowScript);
+  connect(grdScripts, &ScriptGrid::clicked, this, &frmMain::SetStartupEnabled);
+  connect(grdScripts, &ScriptGrid::filesDropped, this, [this](const QStringList& paths) {
+    project_->dropFiles(paths);
+    SetStartupEnabled();
+  });
+  updateRecentMenu();
+}
+
+// The designed widths in twips, widened where the interface language's
+// heading or state texts would not fit.
+void frmMain::sizeGridColumns() {
+  const double dpi = logicalDpiX();
+  const QFontMetrics metrics(grdScripts->font());
+  const int padding = metrics.averageCharWidth() * 2;
+  for (int column = 0; column < int(std::size(kColumnTwips)); ++column) {
+    if (kColumnTwips[column] == 0) continue;
+    int width = std::max(TwipsToPixels(kColumnTwips[column], dpi), grdScripts->horizontalHeader()->sectionSizeHint(column));
+    if (column == ScriptList::State) {
+      for (int text = 100; text <= 103; ++text) width = std::max(width, metrics.horizontalAdvance(LStr(text)) + padding);
+    }
+    grdScripts->setColumnWidth(column, width);
+  }
+  grdScripts->verticalHeader()->setDefaultSectionSize(metrics.height() + metrics.height() / 2);
+}
+
+bool frmMain::OpenProject(const QString& path) { return project_->OpenProject(path); }
+
+bool frmMain::NewProject() { return project_->NewProject(); }
+
+void frmMain::SetStartupEnabled() { project_->SetStartupEnabled(); }
+
+void frmMain::showRowScript() {
+  engine::IxoScript* script = project_->scripts().GetRowScript(-1);
+  if (!script) return;
+  try {
+    instance::setItemEnabled(*script, u"tlbar.startup", instance::role(*script) != QStringLiteral("Event"));
+    instance::show(*script);
+  } catch (...) {
+    // The window is best effort, as a double click should be.
+  }
+}
+
+void frmMain::notAvailable() {
+  prompts().messageBox(LStr(263), MsgBox::Information, applicationTitle());
+}
+
+// Closing: the running-scripts question (not for a forced close), the
+// scheduler stopped, every script window hidden, the save question.
+bool frmMain::askToClose(bool interactive) {
+  try {
+    if (interactive) {
+      bool running = false;
+      for (const auto& [number, script] : project_->scripts().instances()) {
+        try {
+          running = running || script->scriptState() == 1;
+        } catch (...) {
+          running = true;
+        }
+      }
+      const int style = int(MsgBox::YesNo) | MsgBox::Question | MsgBox::DefaultButton2;
+      if (running && prompts().messageBox(LStr(kQuestionClose), style, applicationTitle()) != MsgBox::Yes)
+        return false;
+    }
+    EnableScheduler(false);
+    for (const auto& [number, script] : project_->scripts().instances()) instance::hide(*script);
+    return !interactive || project_->ConfirmSaveProject();
+  } catch (...) {
+    return false;
+  }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (askToClose(!timer_->forcedClose())) {
+    dataSheet_->hide();
+    if (engine::Dialdeck* panel = project_->m_objPanel()) panel->call(u"Hide", CallKind::Method);
+    event->accept();
+    return;
+  }
+  event->ignore();
+  timer_->closeCancelled();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  layoutWindow();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  layoutWindow();
+}
+
+void frmMain::layoutWindow() {
+  if (isMinimized()) return;
+  const int top = menuBar()->isVisible() ? menuBar()->height() : 0;
+  MainLayoutInput input;
+  input.inner = QSize(width(), height() - top);
+  input.editBarHeight = tbrEdit->height();
+  input.statusBarHeight = statusBar()->height();
+  input.functionBarHeight = tbrMacro->sizeHint().height();
+  input.messageBoxHeight = cmbMessage->sizeHint().height();
+  input.rowCountPanelWidth = rowCountPanel->width();
+  input.dpi = logicalDpiX();
+  const MainLayoutResult layout = layoutMainWindow(input);
+  grdScripts->setUpdatesEnabled(false);
+  grdScripts->setGeometry(layout.grid.translated(0, top));
+  tbrMacro->setGeometry(layout.functionBar.translated(0, top));
+  picMessage->setGeometry(layout.messageStrip.translated(0, top));
+  cmbMessage->setGeometry(layout.messageBox);
+  grdScripts->setUpdatesEnabled(true);
+  grdScripts->raise();
+  tbrMacro->raise();
+  picMessage->raise();
+}
+
+}  // namespace tarvix

@@ -1,0 +1,135 @@
+#pragma once
+
+// Before any Qt header that brings the "slots" keyword macro.
+#include "dispatch/DispatchClass.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+
+namespace tarvix {
+
+namespace engine {
+class DataStoreLink;
+class EngineContext;
+}  // namespace engine
+class FileMenu;
+class MainTimer;
+class Project;
+class RecentProjects;
+class RunControl;
+class ScriptGrid;
+class VarsTexts;
+class frmDataSheet;
+
+// The main window: it owns the project and shows it (the script grid, the
+// edit and function-key tool bars, the menus, the message log and the row
+// count) and hands every command to the models. It keeps no project rules of
+// its own.
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // processContext: the process-wide engine context whose Vars store the
+  // window's link reaches (the shutdown watch, the Vars texts).
+  explicit frmMain(engine::EngineContext& processContext, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  Project& project() const { return *project_; }
+  RecentProjects& recentProjects() const { return *recent_; }
+  RunControl& runControl() const { return *run_; }
+  MainTimer& mainTimer() const { return *timer_; }
+  frmDataSheet& dataSheetWindow() const { return *dataSheet_; }
+
+  // ---- Controls, by the names and indices the menus and tool bars use ----
+  ScriptGrid* grdScripts = nullptr;
+  QToolBar* tbrEdit = nullptr;
+  QToolBar* tbrMacro = nullptr;
+  QLineEdit* txtProc = nullptr;
+  QComboBox* cmbMessage = nullptr;
+  QWidget* picMessage = nullptr;
+  QLabel* rowCountPanel = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuRun = nullptr;
+  QMenu* mnuMacro = nullptr;
+  QMenu* mnuTool = nullptr;
+  QMenu* mnuWindow = nullptr;
+  // Menu items by index, separators included.
+  QList<QAction*> mnuFileItem, mnuEditItem, mnuRunItem, mnuRunTargetItem, mnuToolItem, mnuWindowItem,
+      mnuWindowTargetItem;
+  // A tool-bar button by key ("openprj", "start", "f1", "reg") and tbrEdit's
+  // buttons by position (1-based, separators included).
+  QAction* button(const QString& key) const { return buttons_.value(key); }
+  QAction* buttonAt(int position) const { return positions_.value(position - 1); }
+  int buttonCount() const { return static_cast<int>(positions_.size()); }
+
+  // ---- Operations other parts of the program call ----
+  bool OpenProject(const QString& path);
+  bool NewProject();
+  void UpdateCommandStates();
+  void ShowCurrentRow();
+  void SetStartupEnabled();
+  // Until the scheduler lands this only sets its mark and the command states.
+  void EnableScheduler(bool on);
+  bool schedulerOn() const;
+  void chooseRunTarget(int item);
+  void chooseWindowTarget(int item);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildFileMenu();
+  void buildEditMenu();
+  void buildRunMenu();
+  void buildMacroMenu();
+  void buildToolMenu();
+  void buildWindowMenu();
+  void buildEditBar();
+  void buildMacroBar();
+  void buildMessageStrip();
+  void connectModels();
+  QAction* addItem(QMenu* menu, QList<QAction*>& items, const QString& caption, const QKeySequence& shortcut = {});
+  void addSeparator(QMenu* menu, QList<QAction*>& items);
+  QAction* addButton(const QString& key, const QString& toolTip, bool checkable = false);
+  void addBarSeparator();
+  void runFileItem(int item);
+  void runEditItem(int item);
+  void runRunItem(int item);
+  void runWindowItem(int item);
+  void runToolItem(int item);
+  void rebuildObjectMenu();
+  void updateRecentMenu();
+  void updateMacroToolTips();
+  void showRowScript();
+  void notAvailable();
+  void layoutWindow();
+  void sizeGridColumns();
+  void fitMacroKeys();
+  bool askToClose(bool interactive);
+
+  bool engineTexts_;  // handed to the engine before the project makes any window
+  Ref<engine::DataStoreLink> link_;
+  std::unique_ptr<VarsTexts> varsTexts_;
+  std::unique_ptr<Project> project_;
+  std::unique_ptr<RecentProjects> recent_;
+  std::unique_ptr<FileMenu> fileMenu_;
+  std::unique_ptr<RunControl> run_;
+  std::unique_ptr<MainTimer> timer_;
+  frmDataSheet* dataSheet_ = nullptr;
+  QHash<QString, QAction*> buttons_;
+  QList<QAction*> positions_;
+};
+
+}  // namespace tarvix
