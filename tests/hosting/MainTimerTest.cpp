@@ -6,7 +6,7 @@
 #include "engine/panel/Dialdeck.h"
 #include "engine/store/VarsStore.h"
 #include "hosting/MainTimer.h"
-#include "project/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "ui/modLocale.h"
 
 namespace tarvix::test {

@@ -4,7 +4,7 @@
 
 #include "app/FlagText.h"
 #include "hosting/RunControl.h"
-#include "project/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "ui/modLocale.h"
 
 namespace tarvix::test {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "datasheet/DataSheet.h"
 #include "hosting/MessageLog.h"
 #include "project/FileMenu.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <memory>
 
-#include "project/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 #include "ui/windows/frmMain.h"
 
 namespace tarvix::test {
