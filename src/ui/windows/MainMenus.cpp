@@ -12,6 +12,11 @@
 #include "project/FileMenu.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
+#include "project/windows/frmProperty.h"
+#include "macros/MacroMenu.h"
+#include "macros/windows/frmMacroEdit.h"
+#include "scheduler/TaskScheduler.h"
+#include "scheduler/windows/frmTask.h"
 #include "ui/modLocale.h"
 #include "ui/windows/frmMain.h"
 #include "datasheet/windows/frmDataSheet.h"
@@ -77,7 +82,7 @@ void frmMain::buildFileMenu() {
 
 void frmMain::runFileItem(int item) {
   switch (item) {
-    case FileMenu::Properties: notAvailable(); break;
+    case FileMenu::Properties: editProperties(); break;
     case FileMenu::Exit: close(); break;
     default: fileMenu_->run(item); break;
   }
@@ -160,7 +165,7 @@ void frmMain::buildRunMenu() {
 
 void frmMain::runRunItem(int item) {
   switch (item) {
-    case 12: notAvailable(); break;
+    case 12: taskWindow_->exec(); break;
     case 13: EnableScheduler(!schedulerOn()); break;
     default: run_->runCommand(item); break;
   }
@@ -176,20 +181,53 @@ void frmMain::chooseRunTarget(int item) {
   for (int i = 0; i < keys.size(); ++i) button(keys[i])->setToolTip(RunControl::targetToolTip(129 + i, caption));
 }
 
-bool frmMain::schedulerOn() const { return project_->schedulerRunning(); }
+bool frmMain::schedulerOn() const { return scheduler_->isRunning(); }
 
 void frmMain::EnableScheduler(bool on) {
+  showSchedulerMarks(scheduler_->EnableScheduler(on));
+  UpdateCommandStates();
+}
+
+void frmMain::showSchedulerMarks(bool on) {
   mnuRunItem[13]->setChecked(on);
   button(QStringLiteral("Scheduler"))->setChecked(on);
-  project_->setSchedulerRunning(on);
+}
+
+void frmMain::editProperties() {
+  frmProperty dialog(*project_, this);
+  dialog.exec();
 }
 
 void frmMain::buildMacroMenu() {
   mnuMacro = menuBar()->addMenu(QStringLiteral("&Macro#2036"));
   mnuMacro->setObjectName(QStringLiteral("mnuMacro"));
-  for (int slot = 1; slot <= 20; ++slot) mnuMacro->addAction(QStringLiteral("F&%1#%2").arg(slot).arg(2036 + slot));
-  mnuMacro->addSeparator();
-  connect(mnuMacro->addAction(QStringLiteral("&Register...#2057")), &QAction::triggered, this, &frmMain::notAvailable);
+  QList<QAction*> slotItems;
+  for (int index = MacroMenu::kFirstIndex; index <= MacroMenu::kLastIndex; ++index) {
+    const int slot = MacroMenu::slotOfIndex(index);
+    if (index == MacroMenu::kRegisterIndex) {
+      mnuMacro->addSeparator();
+      connect(mnuMacro->addAction(QStringLiteral("&Register...#2057")), &QAction::triggered, this, &frmMain::editMacros);
+    } else if (slot > 0) {
+      QAction* item = mnuMacro->addAction(QStringLiteral("F&%1#%2").arg(slot).arg(2036 + slot));
+      connect(item, &QAction::triggered, this, [this, index] { chooseMacro(index); });
+      slotItems << item;
+    } else if (index > MacroMenu::kFirstIndex) {
+      mnuMacro->addSeparator();
+    }
+  }
+  connect(mnuMacro, &QMenu::aboutToShow, this, [this, slotItems] {
+    const QStringList captions = MacroMenu::menuOpened(*project_);
+    for (int i = 0; i < slotItems.size() && i < captions.size(); ++i) slotItems[i]->setText(captions[i]);
+  });
+}
+
+void frmMain::chooseMacro(int index) {
+  if (MacroMenu::choose(*project_, index) == MacroMenu::Choice::OpenEditor) editMacros();
+}
+
+void frmMain::editMacros() {
+  frmMacroEdit editor(*project_, this);
+  if (editor.exec() == QDialog::Accepted) MacroMenu::showToolTipsOfEnabledSlots(*project_);
 }
 
 void frmMain::buildToolMenu() {

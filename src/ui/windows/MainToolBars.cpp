@@ -18,6 +18,8 @@
 #include "ui/windows/ToolIcons.h"
 #include "ui/windows/frmMain.h"
 
+#include "macros/MacroMenu.h"
+
 namespace tarvix {
 
 namespace {
@@ -105,12 +107,14 @@ void frmMain::buildMacroBar() {
     QAction* action = tbrMacro->addAction(QStringLiteral("F%1").arg(slot));
     action->setObjectName(QStringLiteral("tbrMacro_f%1").arg(slot));
     buttons_.insert(QStringLiteral("f%1").arg(slot), action);
+    const int index = MacroMenu::indexOfSlot(slot);
+    connect(action, &QAction::triggered, this, [this, index] { chooseMacro(index); });
   }
   tbrMacro->addSeparator();
   QAction* reg = tbrMacro->addAction(ToolIcon(QStringLiteral("reg")), QStringLiteral("Register#2057"));
   reg->setObjectName(QStringLiteral("tbrMacro_reg"));
   buttons_.insert(QStringLiteral("reg"), reg);
-  connect(reg, &QAction::triggered, this, &frmMain::notAvailable);
+  connect(reg, &QAction::triggered, this, &frmMain::editMacros);
 }
 
 // Twenty narrow keys side by side, as a function-key row, in the font the

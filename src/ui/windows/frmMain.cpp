@@ -23,9 +23,12 @@
 #include "hosting/MainTimer.h"
 #include "hosting/MessageLog.h"
 #include "hosting/RunControl.h"
+#include "hosting/VarsProblemReports.h"
 #include "project/FileMenu.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
+#include "scheduler/TaskScheduler.h"
+#include "scheduler/windows/frmTask.h"
 #include "ui/EngineWindowTexts.h"
 #include "ui/MainLayout.h"
 #include "ui/modLocale.h"
@@ -63,9 +66,12 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   timer_->isMinimized = [this] { return isMinimized(); };
   timer_->visibleRows = [this] { return grdScripts->visibleRows(); };
   timer_->letEventsRun = [] { QCoreApplication::processEvents(); };
+  scheduler_ = std::make_unique<TaskScheduler>(*project_);
+  varsReports_ = std::make_unique<VarsProblemReports>(project_->log());
 
-  // The tool window that exists already is loaded hidden.
+  // The tool windows are loaded hidden.
   dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
+  taskWindow_ = new frmTask(*project_, *scheduler_, this);
 
   buildMenus();
   buildEditBar();
@@ -87,6 +93,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
 
 frmMain::~frmMain() {
   timer_.reset();
+  varsReports_.reset();
   dataSheet_->hide();
   // The project goes while the controls it updates still exist, and tells
   // this window nothing more on its way.
@@ -117,7 +124,8 @@ void frmMain::connectModels() {
     ShowCurrentRow();
   });
   connect(&project, &Project::dataSheetHideRequested, dataSheet_, &QWidget::hide);
-  connect(&project, &Project::schedulerStopRequested, this, [this] { EnableScheduler(false); });
+  // Opening a project stops the scheduler itself; the marks follow.
+  connect(&project, &Project::schedulerStopRequested, this, [this] { showSchedulerMarks(false); });
   connect(&project, &Project::showMainWindowRequested, this, [this] {
     showNormal();
     raise();

@@ -26,8 +26,11 @@ class Project;
 class RecentProjects;
 class RunControl;
 class ScriptGrid;
+class TaskScheduler;
+class VarsProblemReports;
 class VarsTexts;
 class frmDataSheet;
+class frmTask;
 
 // The main window: it owns the project and shows it (the script grid, the
 // edit and function-key tool bars, the menus, the message log and the row
@@ -47,6 +50,8 @@ class frmMain : public QMainWindow {
   RunControl& runControl() const { return *run_; }
   MainTimer& mainTimer() const { return *timer_; }
   frmDataSheet& dataSheetWindow() const { return *dataSheet_; }
+  TaskScheduler& scheduler() const { return *scheduler_; }
+  frmTask& taskWindow() const { return *taskWindow_; }
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -77,7 +82,8 @@ class frmMain : public QMainWindow {
   void UpdateCommandStates();
   void ShowCurrentRow();
   void SetStartupEnabled();
-  // Until the scheduler lands this only sets its mark and the command states.
+  // Starts or stops the scheduler; its menu mark and button show whether it
+  // was asked to run and did start.
   void EnableScheduler(bool on);
   bool schedulerOn() const;
   void chooseRunTarget(int item);
@@ -114,6 +120,10 @@ class frmMain : public QMainWindow {
   void updateMacroToolTips();
   void showRowScript();
   void notAvailable();
+  void showSchedulerMarks(bool on);
+  void chooseMacro(int index);
+  void editMacros();
+  void editProperties();
   void layoutWindow();
   void sizeGridColumns();
   void fitMacroKeys();
@@ -127,7 +137,10 @@ class frmMain : public QMainWindow {
   std::unique_ptr<FileMenu> fileMenu_;
   std::unique_ptr<RunControl> run_;
   std::unique_ptr<MainTimer> timer_;
+  std::unique_ptr<TaskScheduler> scheduler_;
+  std::unique_ptr<VarsProblemReports> varsReports_;
   frmDataSheet* dataSheet_ = nullptr;
+  frmTask* taskWindow_ = nullptr;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };
