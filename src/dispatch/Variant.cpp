@@ -49,8 +49,13 @@ Int checkedNarrow(std::int64_t value) {
 
 bool textToBool(const QString& text) {
   const QString trimmed = text.trimmed();
-  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  // "#TRUE#" and "#FALSE#" are how Booleans appear in text written by Write #.
+  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+      trimmed.compare(QLatin1String("#True#"), Qt::CaseInsensitive) == 0)
+    return true;
+  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+      trimmed.compare(QLatin1String("#False#"), Qt::CaseInsensitive) == 0)
+    return false;
   return parseOrMismatch(text) != 0;
 }
 

@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{u"DateDiff", {S("s"), S("10:00:00"), S("10:01:30")}, L(90)},
         BuiltinCase{u"DateDiff", {S("ww"), S("2026/12/12"), S("2026/12/13")}, L(1)},  // Saturday to Sunday
         BuiltinCase{u"DateDiff", {S("w"), S("2026/12/12"), S("2026/12/13")}, L(0)},
-        BuiltinCase{u"DatePart", {S("q"), S("2026/08/01")}, L(3)},
-        BuiltinCase{u"DatePart", {S("y"), S("2026/02/01")}, L(32)},
-        BuiltinCase{u"DatePart", {S("ww"), S("2026/01/04")}, L(2)},  // 2026/01/01 is a Thursday
+        BuiltinCase{u"DatePart", {S("q"), S("2026/08/01")}, I(3)},
+        BuiltinCase{u"DatePart", {S("y"), S("2026/02/01")}, I(32)},
+        BuiltinCase{u"DatePart", {S("ww"), S("2026/01/04")}, I(2)},  // 2026/01/01 is a Thursday
         BuiltinCase{u"DateValue", {S("2026/12/11 10:00")}, Variant::date(46367)},
         BuiltinCase{u"TimeValue", {S("2026/12/11 18:00")}, Variant::date(0.75)},
         BuiltinCase{u"DateValue", {S("nonsense")}, {}, 13}));
@@ -194,9 +194,11 @@ TEST(BuiltinMaths, RndRepeatsASeededSequence) {
 TEST(BuiltinConstants, CarryTheirTypesAndValues) {
   EXPECT_TRUE(same(*findConstant(u"vbcrlf"), S("\r\n")));
   EXPECT_TRUE(same(*findConstant(u"vbTab"), S("\t")));
-  EXPECT_TRUE(same(*findConstant(u"vbLong"), I(3)));
-  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), I(4)));
-  EXPECT_TRUE(same(*findConstant(u"vbArray"), I(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbLong"), L(3)));
+  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), L(4)));
+  EXPECT_TRUE(same(*findConstant(u"vbArray"), L(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbRed"), L(255)));
+  EXPECT_TRUE(same(*findConstant(u"vbTrue"), I(-1)));
   EXPECT_TRUE(same(*findConstant(u"vbMsgBoxSetForeground"), L(65536)));
   EXPECT_TRUE(same(*findConstant(u"vbObjectError"), L(-2147221504)));
   EXPECT_EQ(findConstant(u"vbNullChar")->rawString().size(), 1);

@@ -96,6 +96,7 @@ class Execution {
   // Ends a call that ran no script frame: drops its arguments and leaves the result in slot unless discarded.
   static void completeCall(Variant result, Variant* slot, int argc, Variant*& sp, ResultMode mode);
   Variant& variable(Frame& f, std::int32_t ref);
+  void storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet);
   void runSnippet(int proc, ResultMode mode, Variant*& sp);
   int compileText(const QString& text, const CompiledProc& scope, bool expression, bool global);
   void unwindAll();

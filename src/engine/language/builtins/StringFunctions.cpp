@@ -141,6 +141,7 @@ Variant split(BuiltinCall& c) {
 
 Variant join(BuiltinCall& c) {
   const Variant& list = c.arg(0);
+  if (list.isNull()) raiseError(ErrorNumber::InvalidUseOfNull);
   if (!list.isArray()) raiseError(ErrorNumber::TypeMismatch);
   if (list.rawArray().rank() > 1) raiseError(ErrorNumber::TypeMismatch);
   const QString delimiter = c.has(1) ? c.arg(1).toString() : QStringLiteral(" ");
