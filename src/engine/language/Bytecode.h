@@ -76,6 +76,7 @@ enum class Op : std::uint8_t {
   // Pops the result of a built-in called as a statement; error 458 for the
   // subtypes that form cannot take (Byte, Single, Double, Currency, Date).
   DropBuiltinResult,
+  NewNative,     // a: name index; New of a class the language itself has (RegExp)
   Count_
 };
 

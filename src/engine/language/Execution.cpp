@@ -12,6 +12,7 @@
 #include "engine/language/Compiler.h"
 #include "engine/language/ErrObject.h"
 #include "engine/language/LiteralComparison.h"
+#include "engine/language/NativeClasses.h"
 #include "engine/language/Parser.h"
 #include "engine/language/Runtime.h"
 #include "engine/language/ScriptObject.h"
@@ -1075,6 +1076,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           raiseError(ErrorNumber::UnsupportedAutomationType);
         break;
       }
+      case Op::NewNative: *sp++ = Variant(newNativeObject(proc->names[a])); break;
       case Op::Count_: break;
     }
   }
