@@ -3,7 +3,9 @@
 // The files are the modules of one script, in order. The top-level code runs,
 // then Proc when given. Ext.Print lines and message boxes go to standard
 // output; a compile or runtime error goes to standard error as
-// "FILE:LINE: error NUMBER: DESCRIPTION" and the exit code is 1.
+// "FILE:LINE: error NUMBER: DESCRIPTION" and the exit code is 1. Scripts see
+// "Vars", the engine's shared variables, on a store that lives as long as the
+// process and keeps nothing on disk.
 #include <QFileInfo>
 #include <QTextStream>
 #include <chrono>
@@ -17,6 +19,8 @@
 #include "dispatch/ClassRegistry.h"
 #include "engine/language/Script.h"
 #include "engine/language/scripting/ScriptingClasses.h"
+#include "engine/store/VarsObject.h"
+#include "engine/store/VarsStore.h"
 
 namespace {
 
@@ -91,6 +95,9 @@ int main(int argc, char** argv) {
   tarvix::scripting::registerScriptingClasses(tarvix::ClassRegistry::global());
 
   tarvix::script::Script script;
+  tarvix::Ref<tarvix::engine::VarsObject> vars(
+      new tarvix::engine::VarsObject(std::make_shared<tarvix::engine::VarsStore>()));
+  script.addObject(QStringLiteral("Vars"), vars.get());
   for (const QString& file : files) {
     std::optional<QString> text = tarvix::readTextFile(file);
     if (!text) {
