@@ -111,7 +111,10 @@ class ProcCompiler {
   void hoistDeclarations(const Block& block) {
     for (const StmtPtr& s : block) {
       if (s->kind == Stmt::Kind::Dim) {
-        for (const DimItem& item : s->items) declareLocal(item.name, item.line);
+        for (const DimItem& item : s->items) {
+          declareLocal(item.name, item.line);
+          if (!item.bounds.empty()) fixedArrays_.insert(item.name.toLower());
+        }
       } else if (s->kind == Stmt::Kind::ReDim) {
         for (const DimItem& item : s->items)
           if (!locals_.contains(item.name.toLower()) && !resolvesOutside(item.name)) declareLocal(item.name, item.line);
@@ -859,6 +862,7 @@ class ProcCompiler {
   void dim(const Stmt& s) {
     for (const DimItem& item : s.items) {
       if (!item.isArray) continue;
+      if (!item.bounds.empty()) fixedArrays_.insert(item.name.toLower());
       genLine(item.line);
       Target t = variable(item.name, item.line);
       int n = valueArguments(item.bounds);
@@ -869,6 +873,10 @@ class ProcCompiler {
 
   void redim(const Stmt& s) {
     for (const DimItem& item : s.items) {
+      if (fixedArrays_.contains(item.name.toLower())) {  // an array declared with its size
+        genRaise(10, QString());
+        continue;
+      }
       Target t = variable(item.name, item.line);
       int n = valueArguments(item.bounds);
       gen(Op::ReDim, refOf(t), -n);
@@ -1137,6 +1145,7 @@ class ProcCompiler {
   QHash<QString, int> names_;
   std::vector<Loop> loops_;
   std::vector<int> withSlots_;
+  QSet<QString> fixedArrays_;  // lower-case names declared with Dim a(n)
   int depth_ = 0;
 };
 

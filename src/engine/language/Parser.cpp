@@ -481,6 +481,11 @@ class Parser {
     return s;
   }
 
+  // "... : End Sub" after a one-line If closes the block around it.
+  bool closesEnclosingBlock(size_t ahead) const {
+    return peekTok(ahead).is(Keyword::End) && !peekTok(ahead + 1).is(Keyword::If);
+  }
+
   // Statements of a single-line If branch: "a : b : c" up to Else or the line end.
   Block parseInlineStatements() {
     Block block;
@@ -498,7 +503,7 @@ class Parser {
         break;
       }
       if (cur().kind == TokenKind::Newline && cur().isColon && !peekTok().endsStatement() &&
-          !peekTok().is(Keyword::Else)) {
+          !peekTok().is(Keyword::Else) && !closesEnclosingBlock(1)) {
         advance();
         continue;
       }
@@ -549,7 +554,7 @@ class Parser {
         if (!atStatementEnd()) other.body = parseInlineStatements();
         s->branches.push_back(std::move(other));
       }
-      if (singleLine_ == 0 && cur().kind == TokenKind::Newline && cur().isColon) fail(1025);
+      if (singleLine_ == 0 && cur().kind == TokenKind::Newline && cur().isColon && !closesEnclosingBlock(1)) fail(1025);
       return s;
     }
     return parseIfBlock(std::move(s), std::move(first));

@@ -216,7 +216,12 @@ Variant ascW(BuiltinCall& c) {
 
 // Chr: codes 0-255 are the Latin-1 characters; wider codes give the UTF-16
 // code unit, like ChrW.
-Variant chr(BuiltinCall& c) { return Variant(QString(charFromCode(c.arg(0).toLong()))); }
+Variant chr(BuiltinCall& c) {
+  const std::int32_t code = c.arg(0).toLong();
+  if (code < 0) invalidArgument();
+  return Variant(QString(charFromCode(code)));
+}
+Variant chrW(BuiltinCall& c) { return Variant(QString(charFromCode(c.arg(0).toLong()))); }
 
 // Hex and Oct work on the 16-bit value of Integer, Byte and Boolean
 // arguments and on the 32-bit value of anything else.
@@ -254,7 +259,7 @@ constexpr Builtin kBuiltins[] = {
     {u"Asc", ascW, 1, 1},
     {u"AscW", ascW, 1, 1},
     {u"Chr", chr, 1, 1},
-    {u"ChrW", chr, 1, 1},
+    {u"ChrW", chrW, 1, 1},
     {u"Hex", hex, 1, 1},
     {u"Oct", oct, 1, 1},
 };
