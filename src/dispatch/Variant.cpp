@@ -8,6 +8,7 @@
 #include "dispatch/AutomationError.h"
 #include "dispatch/DateSerial.h"
 #include "dispatch/DispatchObject.h"
+#include "dispatch/TextLocale.h"
 #include "dispatch/NumberText.h"
 #include "dispatch/SafeArray.h"
 
@@ -296,14 +297,8 @@ bool Variant::identical(const Variant& o) const {
 QString formatDate(double serial) {
   if (!isValidDateSerial(serial)) return formatDouble(serial);
   const DateParts p = datePartsOf(serial);
-  const QString date = QStringLiteral("%1/%2/%3")
-                           .arg(p.year, 4, 10, QLatin1Char('0'))
-                           .arg(p.month, 2, 10, QLatin1Char('0'))
-                           .arg(p.day, 2, 10, QLatin1Char('0'));
-  const QString time = QStringLiteral("%1:%2:%3")
-                           .arg(p.hour, 2, 10, QLatin1Char('0'))
-                           .arg(p.minute, 2, 10, QLatin1Char('0'))
-                           .arg(p.second, 2, 10, QLatin1Char('0'));
+  const QString date = dateText(p.year, p.month, p.day);
+  const QString time = timeText(p.hour, p.minute, p.second);
   const bool hasTime = p.hour || p.minute || p.second;
   const bool hasDate = std::trunc(serial) != 0;
   if (!hasDate) return time;

@@ -38,5 +38,6 @@ std::span<const Builtin> interactionBuiltins();
 std::span<const Builtin> byteBuiltins();
 std::span<const Builtin> escapeBuiltins();
 std::span<const Builtin> engineBuiltins();
+std::span<const Builtin> localeBuiltins();
 
 }  // namespace tarvix::builtins

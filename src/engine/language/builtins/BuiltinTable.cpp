@@ -9,7 +9,7 @@ QHash<QString, const Builtin*> buildTable() {
   QHash<QString, const Builtin*> table;
   for (auto group : {conversionBuiltins(), inspectionBuiltins(), stringBuiltins(), formatBuiltins(), mathBuiltins(),
                      dateBuiltins(), arrayBuiltins(), interactionBuiltins(), byteBuiltins(), escapeBuiltins(),
-                     engineBuiltins()})
+                     engineBuiltins(), localeBuiltins()})
     for (const Builtin& b : group) table.insert(b.name.toString().toLower(), &b);
   return table;
 }

@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "dispatch/DateSerial.h"
+#include "dispatch/TextLocale.h"
 #include "engine/language/builtins/BuiltinSupport.h"
 #include "engine/language/builtins/DecimalRounding.h"
 #include "engine/language/builtins/NamesOfDays.h"
@@ -89,8 +90,8 @@ Variant formatDateTime(BuiltinCall& c) {
                          .arg(p.day)
                          .arg(p.year));
     }
-    case 2: return Variant(QStringLiteral("%1/%2/%3").arg(p.year, 4, 10, QLatin1Char('0')).arg(two(p.month), two(p.day)));
-    case 3: return Variant(QStringLiteral("%1:%2:%3").arg(two(p.hour), two(p.minute), two(p.second)));
+    case 2: return Variant(dateText(p.year, p.month, p.day));
+    case 3: return Variant(timeText(p.hour, p.minute, p.second));
     case 4: return Variant(QStringLiteral("%1:%2").arg(two(p.hour), two(p.minute)));
     default: invalidArgument();
   }
