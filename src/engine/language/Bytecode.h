@@ -66,7 +66,8 @@ enum class Op : std::uint8_t {
   Execute,       // a: 0 in the current scope, 1 global; pops the text
   GetRef,        // pops a procedure name, pushes a reference to it
   // A global that the compiler did not know (ExecuteGlobal may declare it
-  // later); a: name index. Error 500 when there is still no such variable.
+  // later); a: name index, word 2: 1 under Option Explicit. A procedure of
+  // that name is called; no such name is Empty, or error 500 under Option Explicit.
   LoadByName,
   StoreByName,   // word 2: 1 for Set; pops the value
   // v(i)(j) = value on an array of arrays; a: variable reference, word 2: outer
@@ -77,6 +78,9 @@ enum class Op : std::uint8_t {
   // subtypes that form cannot take (Byte, Single, Double, Currency, Date).
   DropBuiltinResult,
   NewNative,     // a: name index; New of a class the language itself has (RegExp)
+  // An array element passed by reference; a: variable reference, word 2:
+  // argument count. Anything but an element of a Variant array is its value (IndexVar).
+  RefElement,
   Count_
 };
 
@@ -84,7 +88,7 @@ inline constexpr int opLength(Op op) {
   switch (op) {
     case Op::IndexVar: case Op::StoreIndexVar: case Op::SetIndexVar: case Op::CallProc: case Op::CallMethod:
     case Op::CallBuiltin: case Op::CallByName: case Op::Raise: case Op::DimArray: case Op::ReDim:
-    case Op::StoreByName: case Op::StoreNestedIndex:
+    case Op::LoadByName: case Op::StoreByName: case Op::StoreNestedIndex: case Op::RefElement:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForNext: case Op::ForEachPrep: case Op::ForEachNext:
       return 3;

@@ -102,6 +102,9 @@ class ProcCompiler {
     locals_.insert(key, newSlot(name));
   }
   void bindLocal(const QString& name, int slot) { locals_.insert(name.toLower(), slot); }
+  void declareImplicitLocal(const QString& name) {
+    if (!locals_.contains(name.toLower()) && !resolvesOutside(name)) locals_.insert(name.toLower(), newSlot(name));
+  }
   int newSlot(const QString& name = {}) {
     proc_.localNames.push_back(name);
     return proc_.slotCount++;
@@ -403,16 +406,24 @@ class ProcCompiler {
         genRaise(13, e.name);
         gen(Op::PushEmpty, 0, 1);
         return;
-      case Target::Kind::Unknown: {
-        Target v = declareImplicit(e.name);
-        if (v.kind == Target::Kind::Unknown) {
-          gen(Op::LoadByName, nameIndex(e.name), 1);
-        } else {
-          load(v);
-        }
+      case Target::Kind::Unknown:
+        // A name nothing here declares or assigns: Execute or ExecuteGlobal may
+        // define it before this runs.
+        gen(Op::LoadByName, nameIndex(e.name), 1);
+        word(explicit_ ? 1 : 0);
         return;
-      }
     }
+  }
+
+  // v(i, j) written as an argument, where v is a variable.
+  bool arrayElement(const Expr* e, Target& t) {
+    if (e->kind != Expr::Kind::Call || e->parenthesized || e->args.empty() ||
+        e->object->kind != Expr::Kind::Name || e->object->parenthesized)
+      return false;
+    for (const ExprPtr& a : e->args)
+      if (!a) return false;
+    t = resolve(e->object->name);
+    return t.isVariable();
   }
 
   bool plainVariable(const Expr* e, Target& t) {
@@ -428,7 +439,13 @@ class ProcCompiler {
     }
     Target t;
     if (byRef && plainVariable(e, t)) pushRef(t);
-    else expr(*e);
+    else if (byRef && arrayElement(e, t)) {
+      const int argc = valueArguments(e->args);
+      gen(Op::RefElement, refOf(t), 1 - argc);
+      word(static_cast<std::uint32_t>(argc));
+    } else {
+      expr(*e);
+    }
   }
 
   // Arguments of a call; byRef(i) tells whether parameter i takes a reference.
@@ -1176,6 +1193,8 @@ int declareProc(Program& program, const Procedure& p, int module, ScriptClass* o
   return index;
 }
 
+void collectImplicitGlobals(const Block& block, QStringList& names);
+
 void compileProcBody(Program& program, int index, const Procedure& p, bool optionExplicit) {
   CompiledProc& proc = *program.procs[index];
   ProcCompiler pc(program, proc, optionExplicit, false);
@@ -1187,6 +1206,13 @@ void compileProcBody(Program& program, int index, const Procedure& p, bool optio
   }
   if (p.kind == Procedure::Kind::Function || p.kind == Procedure::Kind::PropertyGet) pc.bindLocal(p.name, 0);
   pc.hoistDeclarations(p.body);
+  if (!optionExplicit) {
+    // Names the body assigns without declaring them are locals from the start,
+    // so a read before the first assignment (in a loop) sees the same variable.
+    QStringList assigned;
+    collectImplicitGlobals(p.body, assigned);
+    for (const QString& name : assigned) pc.declareImplicitLocal(name);
+  }
   pc.compileBody(p.body);
 }
 

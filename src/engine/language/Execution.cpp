@@ -306,6 +306,7 @@ void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObjec
 }
 
 void Execution::popFrame() {
+  releasePins(frames_.size());
   Frame& f = frames_.back();
   clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
   frames_.pop_back();
@@ -596,6 +597,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       case Op::Line:
         f->line = a;
         f->ip = ip;
+        if (!pinned_.empty()) releasePins(frames_.size());
         if (--countdown_ <= 0 && sliceCheck()) {
           f->sp = sp;
           return false;
@@ -657,6 +659,27 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       case Op::RefField: *sp++ = Variant::byRef(&static_cast<ScriptObject*>(f->me.get())->fields()[a]); break;
 
+      case Op::RefElement: {
+        Variant& v = variable(*f, a);
+        const int argc = static_cast<int>(*ip);
+        if (argc > 0 && v.isArray() && v.rawArray().elementType() == VarType::Variant) {
+          ++ip;
+          Variant* args = sp - argc;
+          // The pin shares the array: a second element of an array pinned
+          // here already must not copy it again (Swap a(0), a(1)).
+          const bool pinnedHere = std::any_of(pinned_.begin(), pinned_.end(), [&](const Pin& p) {
+            return p.depth == frames_.size() && &p.array.rawArray() == &v.rawArray();
+          });
+          SafeArray& array = pinnedHere ? const_cast<SafeArray&>(v.rawArray()) : v.mutableArray();
+          Variant* element = &array.data()[elementOffset(array, args, argc)];
+          if (!pinnedHere) pinned_.push_back({frames_.size(), v});
+          clearRange(args, sp);
+          sp = args;
+          *sp++ = Variant::byRef(element);
+          break;
+        }
+        [[fallthrough]];  // not an element of a Variant array: its value
+      }
       case Op::IndexVar: {
         const int argc = static_cast<int>(*ip++);
         Variant& v = variable(*f, a);
@@ -1040,10 +1063,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       case Op::LoadByName: {
+        const bool explicitNames = *ip++ != 0;
         const Globals::Entry* g = globals.find(proc->names[a]);
-        if (g && g->kind == Globals::Entry::Kind::Variable) *sp++ = globals.slot(g->index);
-        else if (g && g->kind == Globals::Entry::Kind::Constant) *sp++ = globals.constant(g->index);
-        else raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+        if (g && g->kind == Globals::Entry::Kind::Variable) {
+          *sp++ = globals.slot(g->index);
+        } else if (g && g->kind == Globals::Entry::Kind::Constant) {
+          *sp++ = globals.constant(g->index);
+        } else if (g && g->kind == Globals::Entry::Kind::Procedure) {
+          *sp = Variant();
+          f->ip = ip;
+          f->sp = sp;
+          enterFrame(g->index, sp, 0, nullptr, ResultMode::Push);
+          TARVIX_RELOAD();
+        } else if (explicitNames) {
+          raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+        } else {
+          *sp++ = Variant();
+        }
         break;
       }
       case Op::StoreByName: {

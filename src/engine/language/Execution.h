@@ -133,6 +133,16 @@ class Execution {
   bool stepping_ = false;
   int active_ = 0;
   int nested_ = 0;
+  // Arrays whose elements were passed by reference: each stays alive until the
+  // frame that passed it (its depth) reaches its next statement or ends.
+  struct Pin {
+    std::size_t depth;
+    Variant array;
+  };
+  std::vector<Pin> pinned_;
+  void releasePins(std::size_t depth) {
+    while (!pinned_.empty() && pinned_.back().depth >= depth) pinned_.pop_back();
+  }
 };
 
 }  // namespace tarvix::script
