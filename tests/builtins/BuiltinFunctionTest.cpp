@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{u"StrComp", {S("a"), kNull}, kNull}, BuiltinCase{u"StrReverse", {S("abc")}, S("cba")},
         BuiltinCase{u"Asc", {S("A")}, I(65)}, BuiltinCase{u"Asc", {S("")}, {}, 5},
         BuiltinCase{u"AscW", {Variant(u"\uFFFF")}, I(-1)}, BuiltinCase{u"Chr", {I(65)}, S("A")},
+        BuiltinCase{u"Chr", {I(128)}, Variant(u"\u20AC")}, BuiltinCase{u"Asc", {Variant(u"\u2122")}, I(153)},
+        BuiltinCase{u"Chr", {I(256)}, {}, 5}, BuiltinCase{u"ChrW", {I(256)}, Variant(u"\u0100")},
         BuiltinCase{u"ChrW", {L(-1)}, Variant(u"\uFFFF")}, BuiltinCase{u"ChrW", {L(65536)}, {}, 5},
         BuiltinCase{u"Hex", {I(-1)}, S("FFFF")}, BuiltinCase{u"Hex", {L(-1)}, S("FFFFFFFF")},
         BuiltinCase{u"Hex", {D(255.5)}, S("100")}, BuiltinCase{u"Oct", {I(8)}, S("10")}, BuiltinCase{u"Hex", {kNull}, kNull}));

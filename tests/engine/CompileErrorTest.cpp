@@ -52,6 +52,12 @@ const BadSource kCases[] = {
     {"LineAfterContinuation", "a = 1 + _\r\n  2\r\nb = (\r\n", 1023, 3},
     {"CrLfLineEnds", "a = 1\r\nb = 2\r\nc = 3 3\r\n", 1025, 3},
     {"InvalidNumber", "x = &H123456789\n", 1031, 1},
+    {"DimTwice", "Dim a\nIf x Then\n  Dim a\nEnd If\n", 1041, 3},
+    {"ParenthesesAroundArguments", "Sub S(a, b)\nEnd Sub\nS(1, 2)\n", 1044, 3},
+    {"ConstOfAnExpression", "Const A = 1\nConst B = A + 1\n", 1045, 2},
+    {"PropertyWithoutKind", "Class C\n  Property P\n  End Property\nEnd Class\n", 1049, 2},
+    {"InconsistentPropertyArguments",
+     "Class C\n  Property Get P(i)\n  End Property\n  Property Let P(v)\n  End Property\nEnd Class\n", 1051, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kCases),

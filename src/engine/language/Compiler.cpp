@@ -1216,17 +1216,29 @@ void compileProcBody(Program& program, int index, const Procedure& p, bool optio
   pc.compileBody(p.body);
 }
 
-// Names that Dim (in any block of top-level code) and ReDim declare.
+// Names that Dim (in any block of top-level code) and ReDim declare. A name
+// that two Dims of the module declare is error 1041.
 void collectDeclarations(const Block& block, QStringList& names) {
   for (const StmtPtr& s : block) {
     if (s->kind == Stmt::Kind::Dim)
-      for (const DimItem& item : s->items) names << item.name;
-    if (s->kind == Stmt::Kind::ReDim)
-      for (const DimItem& item : s->items)
-        if (!names.contains(item.name, Qt::CaseInsensitive)) names << item.name;
+      for (const DimItem& item : s->items) {
+        if (names.contains(item.name, Qt::CaseInsensitive)) throw CompileError(1041, item.line);
+        names << item.name;
+      }
     for (const IfBranch& b : s->branches) collectDeclarations(b.body, names);
     for (const CaseClause& c : s->cases) collectDeclarations(c.body, names);
     collectDeclarations(s->body, names);
+  }
+}
+
+void collectReDims(const Block& block, QStringList& names) {
+  for (const StmtPtr& s : block) {
+    if (s->kind == Stmt::Kind::ReDim)
+      for (const DimItem& item : s->items)
+        if (!names.contains(item.name, Qt::CaseInsensitive)) names << item.name;
+    for (const IfBranch& b : s->branches) collectReDims(b.body, names);
+    for (const CaseClause& c : s->cases) collectReDims(c.body, names);
+    collectReDims(s->body, names);
   }
 }
 
@@ -1310,6 +1322,13 @@ void declareClass(Program& program, const ClassDecl& decl, int module, bool opti
     }
     pending.push_back({index, &p, optionExplicit});
   }
+  // Property Let and Set take the arguments of Property Get plus the value.
+  for (const ScriptClass::Member& m : c->members) {
+    if (m.get < 0 || program.procs[m.get]->kind != CompiledProc::Kind::PropertyGet) continue;
+    for (int setter : {m.let, m.set})
+      if (setter >= 0 && program.procs[setter]->paramCount != program.procs[m.get]->paramCount + 1)
+        throw CompileError(1051, program.procs[setter]->line);
+  }
 }
 
 // Declares everything a module puts into the global scope.
@@ -1326,6 +1345,7 @@ void declareModule(Program& program, const Module& module, int moduleIndex, std:
   for (const ClassDecl& c : module.classes) declareClass(program, c, moduleIndex, module.optionExplicit, pending);
   QStringList declared;
   collectDeclarations(module.topLevel, declared);
+  collectReDims(module.topLevel, declared);
   for (const QString& name : declared)
     if (const Globals::Entry* g = program.globals.find(name); !g || g->kind == Globals::Entry::Kind::Variable)
       program.globals.addVariable(name);

@@ -301,6 +301,7 @@ class Parser {
       } else if (cur().is(Keyword::Default)) {
         fail(1057);
       }
+      if (cur().is(Keyword::Property) && !atPropertyProcedure()) fail(1049);
       if (atProcedure()) {
         Procedure proc = parseProcedure(isPublic, true);
         if (isDefault) {
@@ -441,6 +442,9 @@ class Parser {
     auto s = std::make_unique<Stmt>(Stmt::Kind::CallStmt, line);
     if (target->kind == Expr::Kind::Literal || target->kind == Expr::Kind::Me) fail(1024);
     s->target = std::move(target);
+    // "F(1, 2)" as a statement: parentheses around several arguments need Call.
+    if (s->target->kind == Expr::Kind::Call && s->target->args.size() > 1 && !s->target->parenthesized)
+      throw CompileError(1044, line);
     if (!atStatementEnd()) {
       if (s->target->kind == Expr::Kind::Call) fail(1025);
       do {
@@ -470,6 +474,12 @@ class Parser {
     return s;
   }
 
+  // A Const value: a literal, maybe signed or in parentheses.
+  static bool isLiteralConstant(const Expr& e) {
+    if (e.kind == Expr::Kind::Literal) return true;
+    return e.kind == Expr::Kind::Unary && e.unary != UnaryOp::Not && isLiteralConstant(*e.object);
+  }
+
   StmtPtr parseConst() {
     auto s = std::make_unique<Stmt>(Stmt::Kind::Const, cur().line);
     advance();  // Const
@@ -477,6 +487,7 @@ class Parser {
       s->constNames << expectName();
       expectOp(u'=', 1011);
       s->constValues.push_back(parseExpr());
+      if (!isLiteralConstant(*s->constValues.back())) fail(1045);
     } while (acceptOp(u','));
     return s;
   }
