@@ -46,10 +46,20 @@ TextLocale& current() {
   return locale;
 }
 
+TextLocale& fallback() {
+  static TextLocale locale;
+  return locale;
+}
+
 }  // namespace
 
 const TextLocale& textLocale() { return current(); }
 void setTextLocale(const TextLocale& locale) { current() = locale; }
+const TextLocale& defaultTextLocale() { return fallback(); }
+void setDefaultTextLocale(const TextLocale& locale) {
+  fallback() = locale;
+  current() = locale;
+}
 
 std::optional<TextLocale> textLocaleFor(int id) {
   for (const KnownLocale& k : kLocales)

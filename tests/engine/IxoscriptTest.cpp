@@ -16,7 +16,7 @@ struct RunResult {
   QString err;
 };
 
-RunResult runIxoscript(const QTemporaryDir& dir, const QStringList& sources) {
+RunResult runIxoscript(const QTemporaryDir& dir, const QStringList& sources, const QString& locale = QStringLiteral("C")) {
   QStringList files;
   for (int i = 0; i < sources.size(); ++i) {
     const QString path = dir.filePath(QStringLiteral("m%1.vbs").arg(i));
@@ -24,6 +24,9 @@ RunResult runIxoscript(const QTemporaryDir& dir, const QStringList& sources) {
     files << path;
   }
   QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), locale);
+  process.setProcessEnvironment(env);
   process.start(QStringLiteral(TARVIX_BIN_DIR "/ixoscript"), files);
   EXPECT_TRUE(process.waitForFinished(30000));
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -47,6 +50,14 @@ TEST(Ixoscript, ScriptsSeeVarsWithTheirChangeFlags) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, QStringLiteral("42 True\n42 False\n"));
   EXPECT_TRUE(r.err.contains(QStringLiteral("m0.vbs:5: error 9:"))) << r.err.toStdString();
+}
+
+TEST(Ixoscript, DateAndNumberTextsFollowTheSystemLocale) {
+  QTemporaryDir dir;
+  const QString script = QStringLiteral("Ext.Print GetLocale & \" \" & #1/2/2003 1:02:03 PM# & \" \" & 1.5\n");
+  EXPECT_EQ(runIxoscript(dir, {script}).out, QStringLiteral("1033 1/2/2003 1:02:03 PM 1.5\n"));
+  EXPECT_EQ(runIxoscript(dir, {script}, QStringLiteral("ja_JP.UTF-8")).out, QStringLiteral("1041 2003/01/02 13:02:03 1.5\n"));
+  EXPECT_EQ(runIxoscript(dir, {script}, QStringLiteral("de_DE.UTF-8")).out, QStringLiteral("1031 02.01.2003 13:02:03 1,5\n"));
 }
 
 TEST(Ixoscript, NamesTheMissingMemberInItsMessage) {

@@ -14,7 +14,7 @@ Variant setLocale(BuiltinCall& c) {
   const Variant previous(static_cast<std::int32_t>(textLocale().id));
   std::optional<TextLocale> next;
   if (!c.has(0) || (c.arg(0).isNumeric() && c.arg(0).toLong() == 0)) {
-    next = TextLocale();
+    next = defaultTextLocale();
   } else if (c.arg(0).isString() && !parseNumberText(c.arg(0).rawString())) {
     next = textLocaleNamed(c.arg(0).rawString().trimmed());
   } else {
