@@ -77,7 +77,9 @@ enum class Op : std::uint8_t {
   // Pops the result of a built-in called as a statement; error 458 for the
   // subtypes that form cannot take (Byte, Single, Double, Currency, Date).
   DropBuiltinResult,
-  NewNative,     // a: name index; New of a class the language itself has (RegExp)
+  // a: name index; New of a class the compiler did not know: one that
+  // ExecuteGlobal declared, or one the language itself has (RegExp).
+  NewByName,
   // An array element passed by reference; a: variable reference, word 2:
   // argument count. Anything but an element of a Variant array is its value (IndexVar).
   RefElement,

@@ -6,7 +6,6 @@
 #include "dispatch/DispatchObject.h"
 #include "engine/language/Bytecode.h"
 #include "engine/language/LiteralComparison.h"
-#include "engine/language/NativeClasses.h"
 #include "engine/language/ScriptError.h"
 #include "dispatch/VariantOps.h"
 
@@ -339,8 +338,8 @@ class ProcCompiler {
         return;
       case Expr::Kind::New: {
         const Globals::Entry* g = program_.globals.find(e.name);
-        if (!g && isNativeClass(e.name)) {
-          gen(Op::NewNative, nameIndex(e.name), 1);
+        if (!g) {
+          gen(Op::NewByName, nameIndex(e.name), 1);
           return;
         }
         if (!g || g->kind != Globals::Entry::Kind::Class) {

@@ -388,6 +388,19 @@ bool Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Varian
   return true;
 }
 
+bool Execution::newObject(int classIndex, Variant*& sp) {
+  const ScriptClass& cls = *runtime_.program.classes[classIndex];
+  Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
+  if (cls.initialize < 0) {
+    *sp++ = Variant(static_cast<DispatchObject*>(obj.get()));
+    return false;
+  }
+  frames_.back().sp = sp;
+  *sp = Variant();
+  enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
+  return true;
+}
+
 void Execution::storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet) {
   Variant value = std::move(args[outer + inner]);
   if (isSet) requireObject(value);
@@ -818,20 +831,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_RELOAD();
         break;
       }
-      case Op::NewObject: {
-        const ScriptClass& cls = *runtime_.program.classes[a];
-        Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
-        if (cls.initialize >= 0) {
-          f->ip = ip;
-          f->sp = sp;
-          *sp = Variant();
-          enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
-          TARVIX_RELOAD();
-          break;
-        }
-        *sp++ = Variant(static_cast<DispatchObject*>(obj.get()));
+      case Op::NewObject:
+        f->ip = ip;
+        if (newObject(a, sp)) TARVIX_RELOAD();
         break;
-      }
       case Op::Jump: ip = code + a; break;
       case Op::JumpIfFalse: {
         Variant& v = *--sp;
@@ -1112,7 +1115,18 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           raiseError(ErrorNumber::UnsupportedAutomationType);
         break;
       }
-      case Op::NewNative: *sp++ = Variant(newNativeObject(proc->names[a])); break;
+      case Op::NewByName: {
+        const QString& name = proc->names[a];
+        if (const Globals::Entry* g = globals.find(name); g && g->kind == Globals::Entry::Kind::Class) {
+          f->ip = ip;
+          if (newObject(g->index, sp)) TARVIX_RELOAD();
+          break;
+        }
+        ObjectRef native = newNativeObject(name);
+        if (!native) raiseNamed(ErrorNumber::ClassNotDefined, name);
+        *sp++ = Variant(native);
+        break;
+      }
       case Op::Count_: break;
     }
   }

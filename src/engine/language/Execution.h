@@ -97,6 +97,8 @@ class Execution {
   static void completeCall(Variant result, Variant* slot, int argc, Variant*& sp, ResultMode mode);
   Variant& variable(Frame& f, std::int32_t ref);
   void storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet);
+  // A new object of a script class; true when its Class_Initialize frame was entered.
+  bool newObject(int classIndex, Variant*& sp);
   void runSnippet(int proc, ResultMode mode, Variant*& sp);
   int compileText(const QString& text, const CompiledProc& scope, bool expression, bool global);
   void unwindAll();

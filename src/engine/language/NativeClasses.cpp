@@ -4,10 +4,8 @@
 
 namespace tarvix::script {
 
-bool isNativeClass(QStringView name) { return name.compare(u"RegExp", Qt::CaseInsensitive) == 0; }
-
 ObjectRef newNativeObject(QStringView name) {
-  if (isNativeClass(name)) return ObjectRef(new regexp::RegExp);
+  if (name.compare(u"RegExp", Qt::CaseInsensitive) == 0) return ObjectRef(new regexp::RegExp);
   return {};
 }
 

@@ -6,9 +6,8 @@
 
 namespace tarvix::script {
 
-// Classes that scripts create with New without declaring them (RegExp).
-bool isNativeClass(QStringView name);
-// A new object of such a class; nullptr for another name.
+// A new object of a class that scripts create with New without declaring it
+// (RegExp); nullptr for any other name.
 ObjectRef newNativeObject(QStringView name);
 
 }  // namespace tarvix::script

@@ -29,3 +29,10 @@ T "eval global func", x, 82
 Execute "Sub Dyn(a) : T ""dyn sub"", a, 7 : End Sub"
 Dyn 7
 Call Dyn(7)
+ExecuteGlobal "Class Late : Public V : Private Sub Class_Initialize : V = 7 : End Sub : End Class"
+ExecuteGlobal "Const LATE_K = 5"
+Set late1 = New Late
+T "class from ExecuteGlobal", late1.V & " " & TypeName(late1) & " " & LATE_K, "7 Late 5"
+On Error Resume Next
+Set late2 = New NeverDefined
+T "class never defined", Err.Number, 506
