@@ -14,7 +14,8 @@ corpus=fuzz-out/$name
 mkdir -p "$corpus"
 seeds=()
 [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
-# The script target also starts from the conformance and benchmark scripts.
+# The script target also starts from the conformance and benchmark scripts;
+# script_programs makes its programs from any bytes and needs no seeds.
 case $name in
   script) seeds+=(tests/engine/conformance bench/interpreter) ;;
 esac

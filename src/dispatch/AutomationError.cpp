@@ -125,6 +125,12 @@ constexpr ErrorText kTexts[] = {
     {1056, "'Default' can be specified only on 'Property' or 'Function' or 'Sub'"},
     {1057, "A 'Default' member must also be 'Public'"},
     {1058, "'Default' is allowed only on Property Get"},
+    {5016, "Regular Expression object expected"},
+    {5017, "Syntax error in regular expression"},
+    {5018, "Unexpected quantifier"},
+    {5019, "Expected ']' in regular expression"},
+    {5020, "Expected ')' in regular expression"},
+    {5021, "Invalid range in character set"},
     {32811, "Element not found"},
 };
 

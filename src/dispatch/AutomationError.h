@@ -34,6 +34,7 @@ enum : int {
   WrongArgumentCount = 450,
   ObjectNotACollection = 451,
   DuplicateKey = 457,
+  UnsupportedAutomationType = 458,
   VariableUndefined = 500,
   IllegalAssignment = 501,
   ObjectNotSafeForScripting = 502,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dispatch/TextLocale.h"
 #include "dispatch/Variant.h"
 
 namespace tarvix {
@@ -116,15 +117,24 @@ QString formatSignificant(double value, int precision) {
 
 }  // namespace
 
+namespace {
+// The decimal sign of the script's locale (SetLocale).
+QString localized(QString text) {
+  const QChar decimal = textLocale().decimal;
+  if (decimal != u'.') text.replace(u'.', decimal);
+  return text;
+}
+}  // namespace
+
 QString formatDouble(double value) {
   if (std::isnan(value)) return QStringLiteral("NaN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-  return formatSignificant(value, 15);
+  return localized(formatSignificant(value, 15));
 }
 
 QString formatSingle(float value) {
   if (!std::isfinite(value)) return formatDouble(value);
-  return formatSignificant(value, 7);
+  return localized(formatSignificant(value, 7));
 }
 
 QString formatCurrency(std::int64_t scaled) {
@@ -135,7 +145,7 @@ QString formatCurrency(std::int64_t scaled) {
   if (fraction) {
     QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
     while (digits.endsWith(u'0')) digits.chop(1);
-    out += u'.' + digits;
+    out += textLocale().decimal + digits;
   }
   return negative ? u'-' + out : out;
 }

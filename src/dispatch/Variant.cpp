@@ -8,6 +8,7 @@
 #include "dispatch/AutomationError.h"
 #include "dispatch/DateSerial.h"
 #include "dispatch/DispatchObject.h"
+#include "dispatch/TextLocale.h"
 #include "dispatch/NumberText.h"
 #include "dispatch/SafeArray.h"
 
@@ -49,8 +50,13 @@ Int checkedNarrow(std::int64_t value) {
 
 bool textToBool(const QString& text) {
   const QString trimmed = text.trimmed();
-  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+  // "#TRUE#" and "#FALSE#" are how Booleans appear in text written by Write #.
+  if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+      trimmed.compare(QLatin1String("#True#"), Qt::CaseInsensitive) == 0)
+    return true;
+  if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+      trimmed.compare(QLatin1String("#False#"), Qt::CaseInsensitive) == 0)
+    return false;
   return parseOrMismatch(text) != 0;
 }
 
@@ -297,14 +303,8 @@ bool Variant::identical(const Variant& o) const {
 QString formatDate(double serial) {
   if (!isValidDateSerial(serial)) return formatDouble(serial);
   const DateParts p = datePartsOf(serial);
-  const QString date = QStringLiteral("%1/%2/%3")
-                           .arg(p.year, 4, 10, QLatin1Char('0'))
-                           .arg(p.month, 2, 10, QLatin1Char('0'))
-                           .arg(p.day, 2, 10, QLatin1Char('0'));
-  const QString time = QStringLiteral("%1:%2:%3")
-                           .arg(p.hour, 2, 10, QLatin1Char('0'))
-                           .arg(p.minute, 2, 10, QLatin1Char('0'))
-                           .arg(p.second, 2, 10, QLatin1Char('0'));
+  const QString date = dateText(p.year, p.month, p.day);
+  const QString time = timeText(p.hour, p.minute, p.second);
   const bool hasTime = p.hour || p.minute || p.second;
   const bool hasDate = std::trunc(serial) != 0;
   if (!hasDate) return time;

@@ -239,7 +239,7 @@ static_assert(sizeof(Variant) == 16, "Variant must stay small: the interpreter c
 QString formatDouble(double value);      // up to 15 significant digits: 0.1+0.2 -> "0.3", 1E+20
 QString formatSingle(float value);       // up to 7 significant digits
 QString formatCurrency(std::int64_t scaled);
-QString formatDate(double serial);       // "yyyy/mm/dd", "hh:nn:ss" or both
+QString formatDate(double serial);       // date, time or both in the TextLocale form (2003/01/02 13:02:03)
 // Banker's rounding of a double to the nearest integer (halves to even).
 double roundHalfEven(double value) noexcept;
 

@@ -145,7 +145,7 @@ IntegerOperand integerOperand(const Variant& v) {
 }
 
 // Operands of the logical operators.
-enum class LogicKind { Boolean, Byte, Integer, Long };
+enum class LogicKind { Empty, Boolean, Byte, Integer, Long };
 
 struct LogicOperand {
   bool null = false;
@@ -157,7 +157,7 @@ LogicOperand logicOperand(const Variant& v0) {
   const Variant v = operand(v0);
   switch (v.type()) {
     case VarType::Null: return {true, 0, LogicKind::Integer};
-    case VarType::Empty: return {false, 0, LogicKind::Integer};
+    case VarType::Empty: return {false, 0, LogicKind::Empty};
     case VarType::Boolean: return {false, v.rawBool() ? -1 : 0, LogicKind::Boolean};
     case VarType::Byte: return {false, v.rawByte(), LogicKind::Byte};
     case VarType::Integer: return {false, v.rawInteger(), LogicKind::Integer};
@@ -170,7 +170,11 @@ LogicOperand logicOperand(const Variant& v0) {
   }
 }
 
+// Empty counts as an Integer; two Empty operands give a Long.
 LogicKind combinedKind(LogicKind a, LogicKind b) {
+  if (a == LogicKind::Empty && b == LogicKind::Empty) return LogicKind::Long;
+  if (a == LogicKind::Empty) a = LogicKind::Integer;
+  if (b == LogicKind::Empty) b = LogicKind::Integer;
   if (a == b) return a;
   if (a == LogicKind::Long || b == LogicKind::Long) return LogicKind::Long;
   return LogicKind::Integer;
@@ -180,6 +184,7 @@ Variant logicResult(std::int32_t value, LogicKind kind) {
   switch (kind) {
     case LogicKind::Boolean: return Variant(value != 0);
     case LogicKind::Byte: return Variant(static_cast<std::uint8_t>(value & 0xFF));
+    case LogicKind::Empty:
     case LogicKind::Integer: return Variant(static_cast<std::int16_t>(value));
     case LogicKind::Long: return Variant(value);
   }

@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{u"StrComp", {S("a"), kNull}, kNull}, BuiltinCase{u"StrReverse", {S("abc")}, S("cba")},
         BuiltinCase{u"Asc", {S("A")}, I(65)}, BuiltinCase{u"Asc", {S("")}, {}, 5},
         BuiltinCase{u"AscW", {Variant(u"\uFFFF")}, I(-1)}, BuiltinCase{u"Chr", {I(65)}, S("A")},
+        BuiltinCase{u"Chr", {I(128)}, Variant(u"\u20AC")}, BuiltinCase{u"Asc", {Variant(u"\u2122")}, I(153)},
+        BuiltinCase{u"Chr", {I(256)}, {}, 5}, BuiltinCase{u"ChrW", {I(256)}, Variant(u"\u0100")},
         BuiltinCase{u"ChrW", {L(-1)}, Variant(u"\uFFFF")}, BuiltinCase{u"ChrW", {L(65536)}, {}, 5},
         BuiltinCase{u"Hex", {I(-1)}, S("FFFF")}, BuiltinCase{u"Hex", {L(-1)}, S("FFFFFFFF")},
         BuiltinCase{u"Hex", {D(255.5)}, S("100")}, BuiltinCase{u"Oct", {I(8)}, S("10")}, BuiltinCase{u"Hex", {kNull}, kNull}));
@@ -129,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{u"DateDiff", {S("s"), S("10:00:00"), S("10:01:30")}, L(90)},
         BuiltinCase{u"DateDiff", {S("ww"), S("2026/12/12"), S("2026/12/13")}, L(1)},  // Saturday to Sunday
         BuiltinCase{u"DateDiff", {S("w"), S("2026/12/12"), S("2026/12/13")}, L(0)},
-        BuiltinCase{u"DatePart", {S("q"), S("2026/08/01")}, L(3)},
-        BuiltinCase{u"DatePart", {S("y"), S("2026/02/01")}, L(32)},
-        BuiltinCase{u"DatePart", {S("ww"), S("2026/01/04")}, L(2)},  // 2026/01/01 is a Thursday
+        BuiltinCase{u"DatePart", {S("q"), S("2026/08/01")}, I(3)},
+        BuiltinCase{u"DatePart", {S("y"), S("2026/02/01")}, I(32)},
+        BuiltinCase{u"DatePart", {S("ww"), S("2026/01/04")}, I(2)},  // 2026/01/01 is a Thursday
         BuiltinCase{u"DateValue", {S("2026/12/11 10:00")}, Variant::date(46367)},
         BuiltinCase{u"TimeValue", {S("2026/12/11 18:00")}, Variant::date(0.75)},
         BuiltinCase{u"DateValue", {S("nonsense")}, {}, 13}));
@@ -194,9 +196,11 @@ TEST(BuiltinMaths, RndRepeatsASeededSequence) {
 TEST(BuiltinConstants, CarryTheirTypesAndValues) {
   EXPECT_TRUE(same(*findConstant(u"vbcrlf"), S("\r\n")));
   EXPECT_TRUE(same(*findConstant(u"vbTab"), S("\t")));
-  EXPECT_TRUE(same(*findConstant(u"vbLong"), I(3)));
-  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), I(4)));
-  EXPECT_TRUE(same(*findConstant(u"vbArray"), I(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbLong"), L(3)));
+  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), L(4)));
+  EXPECT_TRUE(same(*findConstant(u"vbArray"), L(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbRed"), L(255)));
+  EXPECT_TRUE(same(*findConstant(u"vbTrue"), I(-1)));
   EXPECT_TRUE(same(*findConstant(u"vbMsgBoxSetForeground"), L(65536)));
   EXPECT_TRUE(same(*findConstant(u"vbObjectError"), L(-2147221504)));
   EXPECT_EQ(findConstant(u"vbNullChar")->rawString().size(), 1);

@@ -43,7 +43,7 @@ const BadSource kCases[] = {
     {"InvalidCharacter", "x = 1 @ 2\n", 1032, 1},
     {"InvalidExit", "Exit Do\n", 1039, 1},
     {"ExitSubInFunction", "Function F()\n  Exit Sub\nEnd Function\n", 1039, 2},
-    {"NameRedefined", "Sub A\nEnd Sub\nSub A\nEnd Sub\n", 1041, 3},
+    {"NameRedefined", "Sub A\nDim b\nDim b\nEnd Sub\n", 1041, 3},
     {"MeOutsideClass", "x = 1\nSet y = Me\n", 1037, 2},
     {"PropertyOutsideClass", "Property Get P\nEnd Property\n", 1048, 1},
     {"DefaultPropertyLet", "Class C\n  Public Default Property Let P(v)\n  End Property\nEnd Class\n", 1058, 2},
@@ -51,7 +51,13 @@ const BadSource kCases[] = {
     {"ExpectedCase", "Select x\nEnd Select\n", 1021, 1},
     {"LineAfterContinuation", "a = 1 + _\r\n  2\r\nb = (\r\n", 1023, 3},
     {"CrLfLineEnds", "a = 1\r\nb = 2\r\nc = 3 3\r\n", 1025, 3},
-    {"InvalidNumber", "x = &HZZ\n", 1031, 1},
+    {"InvalidNumber", "x = &H123456789\n", 1031, 1},
+    {"DimTwice", "Dim a\nIf x Then\n  Dim a\nEnd If\n", 1041, 3},
+    {"ParenthesesAroundArguments", "Sub S(a, b)\nEnd Sub\nS(1, 2)\n", 1044, 3},
+    {"ConstOfAnExpression", "Const A = 1\nConst B = A + 1\n", 1045, 2},
+    {"PropertyWithoutKind", "Class C\n  Property P\n  End Property\nEnd Class\n", 1049, 2},
+    {"InconsistentPropertyArguments",
+     "Class C\n  Property Get P(i)\n  End Property\n  Property Let P(v)\n  End Property\nEnd Class\n", 1051, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kCases),

@@ -3,8 +3,12 @@
 // The files are the modules of one script, in order. The top-level code runs,
 // then Proc when given. Ext.Print lines and message boxes go to standard
 // output; a compile or runtime error goes to standard error as
-// "FILE:LINE: error NUMBER: DESCRIPTION" and the exit code is 1.
+// "FILE:LINE: error NUMBER: DESCRIPTION" and the exit code is 1. Scripts see
+// "Vars", the engine's shared variables, on a store that lives as long as the
+// process and keeps nothing on disk. Date and number texts follow the system
+// locale (LC_ALL, LANG); a locale without a known form, like C, is en-US.
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <chrono>
 #include <cstdio>
@@ -15,8 +19,11 @@
 #include "base/PromptService.h"
 #include "base/TextFile.h"
 #include "dispatch/ClassRegistry.h"
+#include "dispatch/TextLocale.h"
 #include "engine/language/Script.h"
 #include "engine/language/scripting/ScriptingClasses.h"
+#include "engine/store/VarsObject.h"
+#include "engine/store/VarsStore.h"
 
 namespace {
 
@@ -54,6 +61,13 @@ class ConsolePrompts final : public tarvix::PromptService {
   QString fileDialog(const tarvix::FileDialogRequest&) override { return {}; }
 };
 
+void useSystemLocale() {
+  const QString name = QLocale::system().name().replace(u'_', u'-');
+  std::optional<tarvix::TextLocale> locale = tarvix::textLocaleNamed(name);
+  if (!locale) locale = tarvix::textLocaleFor(1033);
+  tarvix::setDefaultTextLocale(*locale);
+}
+
 int usage(FILE* stream, int code) {
   writeLine(stream, QStringLiteral("usage: ixoscript [--startup Proc] FILE...\n"
                                    "Runs the files as the modules of one script, in order: the top-level code,\n"
@@ -86,11 +100,15 @@ int main(int argc, char** argv) {
   }
   if (files.isEmpty()) return usage(stderr, 2);
 
+  useSystemLocale();
   ConsolePrompts prompts;
   tarvix::setPrompts(&prompts);
   tarvix::scripting::registerScriptingClasses(tarvix::ClassRegistry::global());
 
   tarvix::script::Script script;
+  tarvix::Ref<tarvix::engine::VarsObject> vars(
+      new tarvix::engine::VarsObject(std::make_shared<tarvix::engine::VarsStore>()));
+  script.addObject(QStringLiteral("Vars"), vars.get());
   for (const QString& file : files) {
     std::optional<QString> text = tarvix::readTextFile(file);
     if (!text) {

@@ -65,6 +65,24 @@ enum class Op : std::uint8_t {
   Eval,          // a: argument count (1)
   Execute,       // a: 0 in the current scope, 1 global; pops the text
   GetRef,        // pops a procedure name, pushes a reference to it
+  // A global that the compiler did not know (ExecuteGlobal may declare it
+  // later); a: name index, word 2: 1 under Option Explicit. A procedure of
+  // that name is called; no such name is Empty, or error 500 under Option Explicit.
+  LoadByName,
+  StoreByName,   // word 2: 1 for Set; pops the value
+  // v(i)(j) = value on an array of arrays; a: variable reference, word 2: outer
+  // argument count | inner argument count << 8 | Set << 16. Stack: outer
+  // indices, inner indices, value.
+  StoreNestedIndex,
+  // Pops the result of a built-in called as a statement; error 458 for the
+  // subtypes that form cannot take (Byte, Single, Double, Currency, Date).
+  DropBuiltinResult,
+  // a: name index; New of a class the compiler did not know: one that
+  // ExecuteGlobal declared, or one the language itself has (RegExp).
+  NewByName,
+  // An array element passed by reference; a: variable reference, word 2:
+  // argument count. Anything but an element of a Variant array is its value (IndexVar).
+  RefElement,
   Count_
 };
 
@@ -72,6 +90,7 @@ inline constexpr int opLength(Op op) {
   switch (op) {
     case Op::IndexVar: case Op::StoreIndexVar: case Op::SetIndexVar: case Op::CallProc: case Op::CallMethod:
     case Op::CallBuiltin: case Op::CallByName: case Op::Raise: case Op::DimArray: case Op::ReDim:
+    case Op::LoadByName: case Op::StoreByName: case Op::StoreNestedIndex: case Op::RefElement:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForNext: case Op::ForEachPrep: case Op::ForEachNext:
       return 3;

@@ -5,6 +5,7 @@
 
 #include "dispatch/DispatchObject.h"
 #include "engine/language/Bytecode.h"
+#include "engine/language/LiteralComparison.h"
 #include "engine/language/ScriptError.h"
 #include "dispatch/VariantOps.h"
 
@@ -100,6 +101,9 @@ class ProcCompiler {
     locals_.insert(key, newSlot(name));
   }
   void bindLocal(const QString& name, int slot) { locals_.insert(name.toLower(), slot); }
+  void declareImplicitLocal(const QString& name) {
+    if (!locals_.contains(name.toLower()) && !resolvesOutside(name)) locals_.insert(name.toLower(), newSlot(name));
+  }
   int newSlot(const QString& name = {}) {
     proc_.localNames.push_back(name);
     return proc_.slotCount++;
@@ -109,7 +113,10 @@ class ProcCompiler {
   void hoistDeclarations(const Block& block) {
     for (const StmtPtr& s : block) {
       if (s->kind == Stmt::Kind::Dim) {
-        for (const DimItem& item : s->items) declareLocal(item.name, item.line);
+        for (const DimItem& item : s->items) {
+          declareLocal(item.name, item.line);
+          if (!item.bounds.empty()) fixedArrays_.insert(item.name.toLower());
+        }
       } else if (s->kind == Stmt::Kind::ReDim) {
         for (const DimItem& item : s->items)
           if (!locals_.contains(item.name.toLower()) && !resolvesOutside(item.name)) declareLocal(item.name, item.line);
@@ -191,10 +198,7 @@ class ProcCompiler {
   }
   void genLine(int line) { gen(Op::Line, line, 0); }
 
-  void finish() {
-    proc_.caches.resize(cacheCount_);
-    proc_.compiled = true;
-  }
+  void finish() { proc_.compiled = true; }
 
   // ---- names ----
   bool resolvesOutside(const QString& name) const {
@@ -330,10 +334,14 @@ class ProcCompiler {
       case Expr::Kind::Binary:
         expr(*e.object);
         expr(*e.right);
-        gen(binaryOp(e.binary), 0, -1);
+        gen(binaryOp(e.binary), isComparison(e.binary) ? literalSides(e.object.get(), e.right.get()) : 0, -1);
         return;
       case Expr::Kind::New: {
         const Globals::Entry* g = program_.globals.find(e.name);
+        if (!g) {
+          gen(Op::NewByName, nameIndex(e.name), 1);
+          return;
+        }
         if (!g || g->kind != Globals::Entry::Kind::Class) {
           genRaise(506, e.name);
           gen(Op::PushEmpty, 0, 1);
@@ -347,6 +355,22 @@ class ProcCompiler {
         gen(Op::PushMe, 0, 1);
         return;
     }
+  }
+
+  static bool isComparison(BinaryOp op) {
+    return op == BinaryOp::Equal || op == BinaryOp::NotEqual || op == BinaryOp::Less || op == BinaryOp::Greater ||
+           op == BinaryOp::LessEqual || op == BinaryOp::GreaterEqual;
+  }
+
+  // A value written in the source: a literal, a signed literal or a constant.
+  bool isLiteral(const Expr* e) {
+    if (!e) return false;
+    if (e->kind == Expr::Kind::Literal) return true;
+    if (e->kind == Expr::Kind::Unary && e->unary != UnaryOp::Not) return isLiteral(e->object.get());
+    return e->kind == Expr::Kind::Name && resolve(e->name).kind == Target::Kind::Const;
+  }
+  int literalSides(const Expr* left, const Expr* right) {
+    return (isLiteral(left) ? LeftIsLiteral : 0) | (isLiteral(right) ? RightIsLiteral : 0);
   }
 
   void loadName(const Expr& e) {
@@ -381,17 +405,24 @@ class ProcCompiler {
         genRaise(13, e.name);
         gen(Op::PushEmpty, 0, 1);
         return;
-      case Target::Kind::Unknown: {
-        Target v = declareImplicit(e.name);
-        if (v.kind == Target::Kind::Unknown) {
-          genRaise(500, e.name);
-          gen(Op::PushEmpty, 0, 1);
-        } else {
-          load(v);
-        }
+      case Target::Kind::Unknown:
+        // A name nothing here declares or assigns: Execute or ExecuteGlobal may
+        // define it before this runs.
+        gen(Op::LoadByName, nameIndex(e.name), 1);
+        word(explicit_ ? 1 : 0);
         return;
-      }
     }
+  }
+
+  // v(i, j) written as an argument, where v is a variable.
+  bool arrayElement(const Expr* e, Target& t) {
+    if (e->kind != Expr::Kind::Call || e->parenthesized || e->args.empty() ||
+        e->object->kind != Expr::Kind::Name || e->object->parenthesized)
+      return false;
+    for (const ExprPtr& a : e->args)
+      if (!a) return false;
+    t = resolve(e->object->name);
+    return t.isVariable();
   }
 
   bool plainVariable(const Expr* e, Target& t) {
@@ -407,7 +438,13 @@ class ProcCompiler {
     }
     Target t;
     if (byRef && plainVariable(e, t)) pushRef(t);
-    else expr(*e);
+    else if (byRef && arrayElement(e, t)) {
+      const int argc = valueArguments(e->args);
+      gen(Op::RefElement, refOf(t), 1 - argc);
+      word(static_cast<std::uint32_t>(argc));
+    } else {
+      expr(*e);
+    }
   }
 
   // Arguments of a call; byRef(i) tells whether parameter i takes a reference.
@@ -437,12 +474,17 @@ class ProcCompiler {
   void callMember(int nameIdx, int argc, CallKind kind) {
     gen(Op::CallMember, nameIdx, -argc);
     word(static_cast<std::uint32_t>(argc) | (static_cast<std::uint32_t>(kind) << 16));
-    word(static_cast<std::uint32_t>(cacheCount_++));
+    // The top-level code of several modules shares one procedure: its call sites share one numbering.
+    word(static_cast<std::uint32_t>(proc_.caches.size()));
+    proc_.caches.emplace_back();
   }
 
   // The object of a member access: the expression, or the With object.
   void memberObject(const Expr& e) {
-    if (e.object) {
+    if (e.object && e.object->kind == Expr::Kind::Literal) {  // Nothing.Name
+      genRaise(424, QString());
+      gen(Op::PushEmpty, 0, 1);
+    } else if (e.object) {
       expr(*e.object);
     } else if (withSlots_.empty()) {
       genRaise(505, e.name);
@@ -671,7 +713,13 @@ class ProcCompiler {
           gen(Op::Pop, 0, -1);
           return;
         }
-        genRaise(t.kind == Target::Kind::Unknown ? 500 : 501, target.name);
+        if (t.kind == Target::Kind::Unknown) {
+          expr(value);
+          gen(Op::StoreByName, nameIndex(target.name), -1);
+          word(s.isSet ? 1 : 0);
+          return;
+        }
+        genRaise(501, target.name);
         return;
       }
       case Expr::Kind::Member: {
@@ -718,6 +766,7 @@ class ProcCompiler {
           genRaise(t.kind == Target::Kind::Unknown ? 500 : 501, callee.name);
           return;
         }
+        if (nestedIndexStore(s)) return;
         if (callee.kind == Expr::Kind::Member) {
           memberObject(callee);
           int argc = refArguments(target.args);
@@ -738,6 +787,27 @@ class ProcCompiler {
     }
   }
 
+  // v(i)(j) = value where v is a variable: the element of the element, in place.
+  bool nestedIndexStore(const Stmt& s) {
+    const Expr& target = *s.target;
+    const Expr& inner = *target.object;
+    if (inner.kind != Expr::Kind::Call || inner.object->kind != Expr::Kind::Name || inner.args.empty() ||
+        inner.args.size() > 255 || target.args.empty() || target.args.size() > 255)
+      return false;
+    for (const ExprPtr& a : inner.args)
+      if (!a) return false;
+    for (const ExprPtr& a : target.args)
+      if (!a) return false;
+    Target t = resolve(inner.object->name);
+    if (!t.isVariable()) return false;
+    const int outer = valueArguments(inner.args);
+    const int argc = valueArguments(target.args);
+    expr(*s.value);
+    gen(Op::StoreNestedIndex, refOf(t), -outer - argc - 1);
+    word(static_cast<std::uint32_t>(outer) | static_cast<std::uint32_t>(argc) << 8 | (s.isSet ? 1u << 16 : 0u));
+    return true;
+  }
+
   void callStatement(const Stmt& s) {
     const Expr& target = *s.target;
     // "Foo(a)" without Call passes a by value: the parentheses belong to the argument.
@@ -748,7 +818,7 @@ class ProcCompiler {
     if (singleParenArg) target.args[0]->parenthesized = true;
 
     if (calleeExpr->kind == Expr::Kind::Name) {
-      Target t = resolve(calleeExpr->name);
+      Target t = args.empty() && !s.explicitCall ? resolve(calleeExpr->name) : resolveCallee(calleeExpr->name);
       switch (t.kind) {
         case Target::Kind::Proc: callProc(Op::CallProc, t.index, args, 0); break;
         case Target::Kind::Member:
@@ -758,7 +828,8 @@ class ProcCompiler {
           int argc = valueArguments(args);
           gen(Op::CallBuiltin, builtinIndex(t.builtin), 1 - argc);
           word(static_cast<std::uint32_t>(argc));
-          break;
+          gen(Op::DropBuiltinResult, 0, -1);
+          return;
         }
         case Target::Kind::Intrinsic:
           if (t.intrinsic == Intrinsic::Execute || t.intrinsic == Intrinsic::ExecuteGlobal) {
@@ -807,6 +878,7 @@ class ProcCompiler {
   void dim(const Stmt& s) {
     for (const DimItem& item : s.items) {
       if (!item.isArray) continue;
+      if (!item.bounds.empty()) fixedArrays_.insert(item.name.toLower());
       genLine(item.line);
       Target t = variable(item.name, item.line);
       int n = valueArguments(item.bounds);
@@ -817,6 +889,10 @@ class ProcCompiler {
 
   void redim(const Stmt& s) {
     for (const DimItem& item : s.items) {
+      if (fixedArrays_.contains(item.name.toLower())) {  // an array declared with its size
+        genRaise(10, QString());
+        continue;
+      }
       Target t = variable(item.name, item.line);
       int n = valueArguments(item.bounds);
       gen(Op::ReDim, refOf(t), -n);
@@ -896,9 +972,18 @@ class ProcCompiler {
 
   void selectStatement(const Stmt& s) {
     int subject = newSlot();
+    const int subjectSide = isLiteral(s.value.get()) ? LeftIsLiteral : 0;
     expr(*s.value);
     gen(Op::StoreLocal, subject, -1);
     std::vector<int> toEnd;
+    // When the subject raises under On Error Resume Next, execution goes on at
+    // the next line marker: this one, which leaves the statement; normal
+    // execution jumps over it.
+    pushConst(Variant(true));
+    const int toTests = genJump(Op::JumpIfTrue, -1);
+    genLine(s.line);
+    toEnd.push_back(genJump(Op::Jump, 0));
+    patchHere(toTests);
     for (const CaseClause& c : s.cases) {
       if (c.isElse) {
         block(c.body);
@@ -910,21 +995,21 @@ class ProcCompiler {
         switch (test.kind) {
           case CaseClause::Test::Kind::Value:
             expr(*test.value);
-            gen(Op::Equal, 0, -1);
+            gen(Op::Equal, subjectSide | literalSides(nullptr, test.value.get()), -1);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             break;
           case CaseClause::Test::Kind::Is:
             expr(*test.value);
-            gen(binaryOp(test.compare), 0, -1);
+            gen(binaryOp(test.compare), subjectSide | literalSides(nullptr, test.value.get()), -1);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             break;
           case CaseClause::Test::Kind::Range: {
             expr(*test.value);
-            gen(Op::GreaterEqual, 0, -1);
+            gen(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), -1);
             int skip = genJump(Op::JumpIfFalse, -1);
             gen(Op::LoadLocal, subject, 1);
             expr(*test.upper);
-            gen(Op::LessEqual, 0, -1);
+            gen(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), -1);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             patchHere(skip);
             break;
@@ -942,17 +1027,21 @@ class ProcCompiler {
     gen(Op::ClearLocal, subject, 0);
   }
 
+  // The counter is assigned only once start, end and step are all known: when
+  // one of them raises, the counter keeps its value and, under On Error Resume
+  // Next, the body runs with the step slot left empty, which makes Next raise 92.
   void forStatement(const Stmt& s) {
     Target var = variable(s.target->name, s.line);
-    expr(*s.value);
-    store(var, false);
     int hidden = newSlot();
     newSlot();
+    gen(Op::ClearLocal, hidden + 1, 0);
+    expr(*s.value);
     expr(*s.limit);
     gen(Op::StoreLocal, hidden, -1);
     if (s.step) expr(*s.step);
     else pushConst(Variant(std::int16_t{1}));
     gen(Op::StoreLocal, hidden + 1, -1);
+    store(var, false);
     int prep = here();
     gen(Op::ForPrep, refOf(var), 0);
     word(static_cast<std::uint32_t>(hidden));
@@ -972,6 +1061,9 @@ class ProcCompiler {
     Target var = variable(s.target->name, s.line);
     int hidden = newSlot();
     newSlot();
+    // Both hidden slots empty tell ForEachNext that the group failed to evaluate.
+    gen(Op::ClearLocal, hidden, 0);
+    gen(Op::ClearLocal, hidden + 1, 0);
     expr(*s.value);
     gen(Op::ForEachPrep, hidden, -1);
     word(0);
@@ -1069,8 +1161,8 @@ class ProcCompiler {
   QHash<QString, int> names_;
   std::vector<Loop> loops_;
   std::vector<int> withSlots_;
+  QSet<QString> fixedArrays_;  // lower-case names declared with Dim a(n)
   int depth_ = 0;
-  int cacheCount_ = 0;
 };
 
 int addProc(Program& program, CompiledProc::Kind kind, const QString& name, int module, int line) {
@@ -1100,6 +1192,8 @@ int declareProc(Program& program, const Procedure& p, int module, ScriptClass* o
   return index;
 }
 
+void collectImplicitGlobals(const Block& block, QStringList& names);
+
 void compileProcBody(Program& program, int index, const Procedure& p, bool optionExplicit) {
   CompiledProc& proc = *program.procs[index];
   ProcCompiler pc(program, proc, optionExplicit, false);
@@ -1111,7 +1205,40 @@ void compileProcBody(Program& program, int index, const Procedure& p, bool optio
   }
   if (p.kind == Procedure::Kind::Function || p.kind == Procedure::Kind::PropertyGet) pc.bindLocal(p.name, 0);
   pc.hoistDeclarations(p.body);
+  if (!optionExplicit) {
+    // Names the body assigns without declaring them are locals from the start,
+    // so a read before the first assignment (in a loop) sees the same variable.
+    QStringList assigned;
+    collectImplicitGlobals(p.body, assigned);
+    for (const QString& name : assigned) pc.declareImplicitLocal(name);
+  }
   pc.compileBody(p.body);
+}
+
+// Names that Dim (in any block of top-level code) and ReDim declare. A name
+// that two Dims of the module declare is error 1041.
+void collectDeclarations(const Block& block, QStringList& names) {
+  for (const StmtPtr& s : block) {
+    if (s->kind == Stmt::Kind::Dim)
+      for (const DimItem& item : s->items) {
+        if (names.contains(item.name, Qt::CaseInsensitive)) throw CompileError(1041, item.line);
+        names << item.name;
+      }
+    for (const IfBranch& b : s->branches) collectDeclarations(b.body, names);
+    for (const CaseClause& c : s->cases) collectDeclarations(c.body, names);
+    collectDeclarations(s->body, names);
+  }
+}
+
+void collectReDims(const Block& block, QStringList& names) {
+  for (const StmtPtr& s : block) {
+    if (s->kind == Stmt::Kind::ReDim)
+      for (const DimItem& item : s->items)
+        if (!names.contains(item.name, Qt::CaseInsensitive)) names << item.name;
+    for (const IfBranch& b : s->branches) collectReDims(b.body, names);
+    for (const CaseClause& c : s->cases) collectReDims(c.body, names);
+    collectReDims(s->body, names);
+  }
 }
 
 // Names assigned at module level without Dim: global variables too.
@@ -1194,22 +1321,33 @@ void declareClass(Program& program, const ClassDecl& decl, int module, bool opti
     }
     pending.push_back({index, &p, optionExplicit});
   }
+  // Property Let and Set take the arguments of Property Get plus the value.
+  for (const ScriptClass::Member& m : c->members) {
+    if (m.get < 0 || program.procs[m.get]->kind != CompiledProc::Kind::PropertyGet) continue;
+    for (int setter : {m.let, m.set})
+      if (setter >= 0 && program.procs[setter]->paramCount != program.procs[m.get]->paramCount + 1)
+        throw CompileError(1051, program.procs[setter]->line);
+  }
 }
 
 // Declares everything a module puts into the global scope.
 void declareModule(Program& program, const Module& module, int moduleIndex, std::vector<PendingProc>& pending) {
   for (const Procedure& p : module.procedures) {
-    if (const Globals::Entry* g = program.globals.find(p.name); g && g->kind != Globals::Entry::Kind::Variable)
+    // A procedure defined again replaces the earlier definition.
+    if (const Globals::Entry* g = program.globals.find(p.name);
+        g && g->kind != Globals::Entry::Kind::Variable && g->kind != Globals::Entry::Kind::Procedure)
       throw CompileError(1041, p.line);
     int index = declareProc(program, p, moduleIndex, nullptr);
     program.globals.addProcedure(p.name, index);
     pending.push_back({index, &p, module.optionExplicit});
   }
   for (const ClassDecl& c : module.classes) declareClass(program, c, moduleIndex, module.optionExplicit, pending);
-  for (const StmtPtr& s : module.topLevel) {
-    if (s->kind == Stmt::Kind::Dim)
-      for (const DimItem& item : s->items) program.globals.addVariable(item.name);
-  }
+  QStringList declared;
+  collectDeclarations(module.topLevel, declared);
+  collectReDims(module.topLevel, declared);
+  for (const QString& name : declared)
+    if (const Globals::Entry* g = program.globals.find(name); !g || g->kind == Globals::Entry::Kind::Variable)
+      program.globals.addVariable(name);
   if (!module.optionExplicit) {
     QStringList implicit;
     collectImplicitGlobals(module.topLevel, implicit);

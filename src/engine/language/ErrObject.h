@@ -20,12 +20,19 @@ class ErrObject final : public DispatchClass<ErrObject> {
   Variant setDescription(Call& call);
   Variant getSource(Call& call);
   Variant setSource(Call& call);
+  Variant getHelpFile(Call& call);
+  Variant setHelpFile(Call& call);
+  Variant getHelpContext(Call& call);
+  Variant setHelpContext(Call& call);
   Variant raise(Call& call);
   Variant clearMember(Call& call);
 
   int number_ = 0;
   QString description_;
   QString source_;
+  QString helpFile_;
+  std::int32_t helpContext_ = 0;
+  bool raisedHelp_ = false;  // Raise gave the help values of the error about to be set
 };
 
 }  // namespace tarvix::script

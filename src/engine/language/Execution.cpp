@@ -11,6 +11,8 @@
 #include "engine/language/Bytecode.h"
 #include "engine/language/Compiler.h"
 #include "engine/language/ErrObject.h"
+#include "engine/language/LiteralComparison.h"
+#include "engine/language/NativeClasses.h"
 #include "engine/language/Parser.h"
 #include "engine/language/Runtime.h"
 #include "engine/language/ScriptObject.h"
@@ -32,10 +34,13 @@ constexpr long long kCheckInterval = 1024;
 
 thread_local Execution* currentExecution = nullptr;
 
+// The name behind the error being raised; Err.Description keeps the standard
+// text and only the reported message (script window, ixoscript) names it.
+thread_local QString pendingErrorName;
+
 [[noreturn]] void raiseNamed(int number, const QString& name) {
-  QString text = standardErrorText(number);
-  if (!name.isEmpty()) text += QStringLiteral(": '%1'").arg(name);
-  throw AutomationError(number, text);
+  pendingErrorName = name;
+  throw AutomationError(number, standardErrorText(number));
 }
 
 inline bool isIntegral(VarType t) { return t == VarType::Long || t == VarType::Integer; }
@@ -83,6 +88,25 @@ std::vector<SafeArray::Bound> boundsFrom(const Variant* args, int n) {
     bounds.push_back(SafeArray::Bound::upTo(indexValue(args[i])));
   }
   return bounds;
+}
+
+// The elements of an array in the order For Each visits them: the first
+// index changes fastest (the storage has the last index fastest).
+Variant forEachItems(Variant array) {
+  const SafeArray& a = array.rawArray();
+  if (a.rank() <= 1) return array;
+  const std::vector<SafeArray::Bound>& bounds = a.bounds();
+  const int rank = a.rank();
+  std::vector<std::int64_t> index(rank, 0);
+  std::vector<Variant> items;
+  items.reserve(a.data().size());
+  for (std::size_t n = 0; n < a.data().size(); ++n) {
+    std::size_t offset = 0;
+    for (int d = 0; d < rank; ++d) offset = offset * static_cast<std::size_t>(bounds[d].count) + index[d];
+    items.push_back(a.data()[offset]);
+    for (int d = 0; d < rank && ++index[d] == bounds[d].count; ++d) index[d] = 0;
+  }
+  return makeArray(std::move(items));
 }
 
 // Let assignment: an object stands for its default value.
@@ -173,6 +197,18 @@ inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) 
   }
   if (!std::isfinite(out.rawDouble())) raiseError(ErrorNumber::Overflow);
   return true;
+}
+
+Variant orderResult(Op op, ops::Order o) {
+  if (o == ops::Order::Null) return Variant::null();
+  switch (op) {
+    case Op::Equal: return Variant(o == ops::Order::Equal);
+    case Op::NotEqual: return Variant(o != ops::Order::Equal);
+    case Op::Less: return Variant(o == ops::Order::Less);
+    case Op::Greater: return Variant(o == ops::Order::Greater);
+    case Op::LessEqual: return Variant(o != ops::Order::Greater);
+    default: return Variant(o != ops::Order::Less);
+  }
 }
 
 inline bool truth(const Variant& v) {
@@ -271,6 +307,7 @@ void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObjec
 }
 
 void Execution::popFrame() {
+  releasePins(frames_.size());
   Frame& f = frames_.back();
   clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
   frames_.pop_back();
@@ -352,6 +389,50 @@ bool Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Varian
   return true;
 }
 
+bool Execution::newObject(int classIndex, Variant*& sp) {
+  const ScriptClass& cls = *runtime_.program.classes[classIndex];
+  runtime_.cycles.collectWhenDue();
+  Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
+  if (cls.initialize < 0) {
+    *sp++ = Variant(static_cast<DispatchObject*>(obj.get()));
+    return false;
+  }
+  frames_.back().sp = sp;
+  *sp = Variant();
+  enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
+  return true;
+}
+
+void Execution::storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet) {
+  Variant value = std::move(args[outer + inner]);
+  if (isSet) requireObject(value);
+  else letValue(value);
+  Variant temp;  // the element of an object's default member: a copy, changed to no effect
+  Variant* element = nullptr;
+  if (v.isArray()) {
+    SafeArray& array = v.mutableArray();
+    if (array.elementType() != VarType::Variant) raiseError(ErrorNumber::TypeMismatch);
+    element = &array.data()[elementOffset(array, args, outer)];
+  } else if (v.isObject()) {
+    ObjectRef obj(v.rawObject());
+    if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
+    temp = obj->invoke(DispId::Value, CallKind::PropertyGet, std::span<Variant>(args, outer));
+    element = &temp;
+  } else {
+    raiseError(ErrorNumber::TypeMismatch);
+  }
+  if (element->isArray()) {
+    storeElement(*element, args + outer, inner, std::move(value));
+    return;
+  }
+  if (!element->isObject()) raiseError(ErrorNumber::TypeMismatch);
+  ObjectRef obj(element->rawObject());
+  if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
+  std::vector<Variant> callArgs(args + outer, args + outer + inner);
+  callArgs.push_back(std::move(value));
+  obj->invoke(DispId::Value, isSet ? CallKind::PropertySet : CallKind::PropertyLet, callArgs);
+}
+
 int Execution::compileText(const QString& text, const CompiledProc& scope, bool expression, bool global) {
   const CompiledProc* key = global ? nullptr : &scope;
   const QString cacheText = (expression ? QStringLiteral("E") : QStringLiteral("S")) + text;
@@ -368,7 +449,10 @@ int Execution::compileText(const QString& text, const CompiledProc& scope, bool 
       proc = global ? compiler.compileGlobalText(m, scope.module) : compiler.compileLocalText(m, scope);
     }
   } catch (const CompileError& e) {
-    throw AutomationError(e.error.number, e.error.description);
+    // An expression that ends too early is a plain syntax error to Eval.
+    const int number = expression && e.error.number == ErrorNumber::ExpectedExpression ? ErrorNumber::SyntaxError
+                                                                                       : e.error.number;
+    throw AutomationError(number, errorDescription(number));
   }
   runtime_.snippets.insert(qMakePair(key, cacheText), proc);
   return proc;
@@ -394,6 +478,8 @@ void Execution::recordError(const AutomationError& e, const Frame* at) {
   error_ = ScriptError();
   error_.number = e.number();
   error_.description = e.description().isEmpty() ? standardErrorText(e.number()) : e.description();
+  if (!pendingErrorName.isEmpty()) error_.description += QStringLiteral(": '%1'").arg(pendingErrorName);
+  pendingErrorName.clear();
   error_.source = e.source();
   if (at) {
     // An error inside Eval or Execute text belongs to the statement that
@@ -414,7 +500,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
   while (frames_.size() > stopDepth) {
     Frame& f = frames_.back();
     if (f.resumeNext) {
-      runtime_.err().set(e.number(), error_.description,
+      runtime_.err().set(e.number(), e.description().isEmpty() ? standardErrorText(e.number()) : e.description(),
                          e.source().isEmpty() ? QStringLiteral("Script runtime error") : e.source());
       errorRecorded_ = false;
       Variant* operands = f.base + f.proc->slotCount;
@@ -533,6 +619,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       case Op::Line:
         f->line = a;
         f->ip = ip;
+        if (!pinned_.empty()) releasePins(frames_.size());
         if (--countdown_ <= 0 && sliceCheck()) {
           f->sp = sp;
           return false;
@@ -594,6 +681,27 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       case Op::RefField: *sp++ = Variant::byRef(&static_cast<ScriptObject*>(f->me.get())->fields()[a]); break;
 
+      case Op::RefElement: {
+        Variant& v = variable(*f, a);
+        const int argc = static_cast<int>(*ip);
+        if (argc > 0 && v.isArray() && v.rawArray().elementType() == VarType::Variant) {
+          ++ip;
+          Variant* args = sp - argc;
+          // The pin shares the array: a second element of an array pinned
+          // here already must not copy it again (Swap a(0), a(1)).
+          const bool pinnedHere = std::any_of(pinned_.begin(), pinned_.end(), [&](const Pin& p) {
+            return p.depth == frames_.size() && &p.array.rawArray() == &v.rawArray();
+          });
+          SafeArray& array = pinnedHere ? const_cast<SafeArray&>(v.rawArray()) : v.mutableArray();
+          Variant* element = &array.data()[elementOffset(array, args, argc)];
+          if (!pinnedHere) pinned_.push_back({frames_.size(), v});
+          clearRange(args, sp);
+          sp = args;
+          *sp++ = Variant::byRef(element);
+          break;
+        }
+        [[fallthrough]];  // not an element of a Variant array: its value
+      }
       case Op::IndexVar: {
         const int argc = static_cast<int>(*ip++);
         Variant& v = variable(*f, a);
@@ -732,21 +840,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_RELOAD();
         break;
       }
-      case Op::NewObject: {
-        const ScriptClass& cls = *runtime_.program.classes[a];
+      case Op::NewObject:
         f->ip = ip;
-        runtime_.cycles.collectWhenDue();
-        Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
-        if (cls.initialize >= 0) {
-          f->sp = sp;
-          *sp = Variant();
-          enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
-          TARVIX_RELOAD();
-          break;
-        }
-        *sp++ = Variant(static_cast<DispatchObject*>(obj.get()));
+        if (newObject(a, sp)) TARVIX_RELOAD();
         break;
-      }
       case Op::Jump: ip = code + a; break;
       case Op::JumpIfFalse: {
         Variant& v = *--sp;
@@ -776,7 +873,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant& l = sp[-2];
         Variant& r = sp[-1];
         Variant out;
-        if (!fastInt(op, l, r, out) && !fastDouble(op, l, r, out)) out = arith(op, l, r);
+        if (!fastInt(op, l, r, out) && !fastDouble(op, l, r, out))
+          out = a != 0 ? orderResult(op, compareWithLiterals(l, r, a)) : arith(op, l, r);
         l = std::move(out);
         r = Variant();
         --sp;
@@ -819,6 +917,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant& step = base[hidden + 1];
         letValue(limit);
         letValue(step);
+        if (step.isEmpty()) step = Variant(std::int16_t{0});  // an empty step slot means "not initialized"
         if (isIntegral(v.type()) && isIntegral(limit.type()) && isIntegral(step.type())) {
           if (v.type() == VarType::Long || limit.type() == VarType::Long || step.type() == VarType::Long) {
             v = Variant(intOf(v));
@@ -846,6 +945,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant& v = variable(*f, a);
         const Variant& limit = base[hidden];
         const Variant& step = base[hidden + 1];
+        if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
         if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
           const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
           if (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min()) {
@@ -866,7 +966,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         ip += 2;
         Variant group = std::move(*--sp);
         if (group.isArray()) {
-          base[a] = std::move(group);
+          base[a] = forEachItems(std::move(group));
         } else if (group.isObject() && group.rawObject()) {
           ObjectRef obj(group.rawObject());
           f->ip = ip;
@@ -880,6 +980,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       case Op::ForEachNext: {
         const std::int32_t target = static_cast<std::int32_t>(*ip++);
         const std::uint32_t exit = *ip++;
+        if (!base[a].isArray()) {
+          // The group raised and On Error Resume Next went on: the body runs once.
+          if (!base[a + 1].isEmpty()) ip = code + exit;
+          base[a + 1] = Variant(true);
+          break;
+        }
         const SafeArray& items = base[a].rawArray();
         const std::int32_t position = base[a + 1].rawLong();
         if (static_cast<std::size_t>(position) >= items.size()) {
@@ -935,7 +1041,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         clearRange(args, sp);
         sp = args;
         Variant& v = variable(*f, a);
-        if (preserve && v.isArray()) v.mutableArray().redim(std::move(bounds), true);
+        // "Dim d()" leaves an array without dimensions: Preserve has nothing to keep.
+        if (preserve && v.isArray() && v.rawArray().rank() > 0) v.mutableArray().redim(std::move(bounds), true);
         else v = Variant(new SafeArray(VarType::Variant, std::move(bounds)));
         break;
       }
@@ -954,6 +1061,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       case Op::Execute: {
+        if (!sp[-1].deref().isString()) raiseError(ErrorNumber::TypeMismatch);
         const QString text = sp[-1].toString();
         *--sp = Variant();
         f->ip = ip;
@@ -966,6 +1074,68 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const Globals::Entry* g = globals.find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseError(ErrorNumber::InvalidProcedureCall);
         sp[-1] = Variant(static_cast<DispatchObject*>(new ProcedureRef(runtime_, g->index)));
+        break;
+      }
+      case Op::LoadByName: {
+        const bool explicitNames = *ip++ != 0;
+        const Globals::Entry* g = globals.find(proc->names[a]);
+        if (g && g->kind == Globals::Entry::Kind::Variable) {
+          *sp++ = globals.slot(g->index);
+        } else if (g && g->kind == Globals::Entry::Kind::Constant) {
+          *sp++ = globals.constant(g->index);
+        } else if (g && g->kind == Globals::Entry::Kind::Procedure) {
+          *sp = Variant();
+          f->ip = ip;
+          f->sp = sp;
+          enterFrame(g->index, sp, 0, nullptr, ResultMode::Push);
+          TARVIX_RELOAD();
+        } else if (explicitNames) {
+          raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+        } else {
+          *sp++ = Variant();
+        }
+        break;
+      }
+      case Op::StoreByName: {
+        const bool isSet = *ip++ != 0;
+        const Globals::Entry* g = globals.find(proc->names[a]);
+        if (!g || g->kind != Globals::Entry::Kind::Variable) raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+        Variant& v = *--sp;
+        if (isSet) requireObject(v);
+        else letValue(v);
+        globals.slot(g->index) = std::move(v);
+        break;
+      }
+      case Op::StoreNestedIndex: {
+        const std::uint32_t w2 = *ip++;
+        const int outer = static_cast<int>(w2 & 0xFF), inner = static_cast<int>((w2 >> 8) & 0xFF);
+        const bool isSet = (w2 >> 16) != 0;
+        Variant* args = sp - outer - inner - 1;
+        f->ip = ip;
+        storeNested(variable(*f, a), args, outer, inner, isSet);
+        clearRange(args, sp);
+        sp = args;
+        break;
+      }
+      case Op::DropBuiltinResult: {
+        Variant& v = *--sp;
+        const VarType t = v.type();
+        v = Variant();
+        if (t == VarType::Byte || t == VarType::Single || t == VarType::Double || t == VarType::Currency ||
+            t == VarType::Date)
+          raiseError(ErrorNumber::UnsupportedAutomationType);
+        break;
+      }
+      case Op::NewByName: {
+        const QString& name = proc->names[a];
+        if (const Globals::Entry* g = globals.find(name); g && g->kind == Globals::Entry::Kind::Class) {
+          f->ip = ip;
+          if (newObject(g->index, sp)) TARVIX_RELOAD();
+          break;
+        }
+        ObjectRef native = newNativeObject(name);
+        if (!native) raiseNamed(ErrorNumber::ClassNotDefined, name);
+        *sp++ = Variant(native);
         break;
       }
       case Op::Count_: break;

@@ -97,6 +97,9 @@ class Execution {
   // Ends a call that ran no script frame: drops its arguments and leaves the result in slot unless discarded.
   static void completeCall(Variant result, Variant* slot, int argc, Variant*& sp, ResultMode mode);
   Variant& variable(Frame& f, std::int32_t ref);
+  void storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet);
+  // A new object of a script class; true when its Class_Initialize frame was entered.
+  bool newObject(int classIndex, Variant*& sp);
   void runSnippet(int proc, ResultMode mode, Variant*& sp);
   int compileText(const QString& text, const CompiledProc& scope, bool expression, bool global);
   void unwindAll();
@@ -133,6 +136,16 @@ class Execution {
   bool stepping_ = false;
   int active_ = 0;
   int nested_ = 0;
+  // Arrays whose elements were passed by reference: each stays alive until the
+  // frame that passed it (its depth) reaches its next statement or ends.
+  struct Pin {
+    std::size_t depth;
+    Variant array;
+  };
+  std::vector<Pin> pinned_;
+  void releasePins(std::size_t depth) {
+    while (!pinned_.empty() && pinned_.back().depth >= depth) pinned_.pop_back();
+  }
 };
 
 }  // namespace tarvix::script

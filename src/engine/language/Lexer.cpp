@@ -69,6 +69,7 @@ class Lexer {
     Token t;
     t.kind = TokenKind::Newline;
     t.isColon = colon;
+    t.hasColon = colon;
     t.line = line_;
     tokens_.push_back(t);
   }
@@ -113,11 +114,20 @@ class Lexer {
     if (c == u'"') return readString();
     if (c == u'#') return readDate();
     if (c.isDigit() || (c == u'.' && peek(1).isDigit() && !memberDotExpected())) return readNumber();
-    if (c == u'&' && (peek(1) == u'H' || peek(1) == u'h' || peek(1) == u'O' || peek(1) == u'o' || peek(1).isDigit()))
-      return readRadixNumber();
+    if (c == u'&' && radixNumberFollows()) return readRadixNumber();
     if (isIdentStart(c)) return readIdentifier();
     if (c == u'[') return readBracketIdentifier();
     readOperator();
+  }
+
+  // "&H1F", "&O17" or "&17"; "&hi" is the operator & before the name hi.
+  bool radixNumberFollows() const {
+    const QChar c = peek(1);
+    if (c.isDigit()) return c.unicode() < u'8';
+    const QChar d = peek(2);
+    if (c == u'H' || c == u'h') return d.isDigit() || (d >= u'a' && d <= u'f') || (d >= u'A' && d <= u'F');
+    if (c == u'O' || c == u'o') return d >= u'0' && d <= u'7';
+    return false;
   }
 
   // A '.' directly after an identifier, ')' or ']' is member access even when a digit follows.
@@ -136,7 +146,10 @@ class Lexer {
     if (p < src_.size() && src_[p] == u'\n') ++p;
     pos_ = p;
     ++line_;
-    spaceBefore_ = true;
+    // A continued line may start with ".Member" that belongs to the expression before it.
+    while (p < src_.size() && isBlank(src_[p])) ++p;
+    spaceBefore_ = !(p < src_.size() && src_[p] == u'.' && !(p + 1 < src_.size() && src_[p + 1].isDigit()));
+    pos_ = p;
     return true;
   }
 
@@ -235,12 +248,11 @@ class Lexer {
       ++pos_;
     }
     Token& t = push(TokenKind::Integer, src_.mid(start, pos_ - start));
-    if (!forceLong && value <= 0xFFFF) {
-      t.number = static_cast<qint16>(static_cast<quint16>(value));
-    } else {
-      t.number = static_cast<qint32>(static_cast<quint32>(value));
-      t.isLong = true;
-    }
+    // Up to 16 bits the value wraps to 16 bits (&HFFFF is -1) unless '&' follows;
+    // it is an Integer only when the digits are at most &H7FFF.
+    if (!forceLong && value <= 0xFFFF) t.number = static_cast<qint16>(static_cast<quint16>(value));
+    else t.number = static_cast<qint32>(static_cast<quint32>(value));
+    t.isLong = value > 0x7FFF;
   }
 
   void readIdentifier() {
@@ -273,6 +285,7 @@ class Lexer {
     ++pos_;
     if (c == u'<' && (peek() == u'>' || peek() == u'=')) op += src_[pos_++];
     else if (c == u'>' && peek() == u'=') op += src_[pos_++];
+    else if (c == u'=' && (peek() == u'>' || peek() == u'<')) op = QString(src_[pos_++]) + u'=';  // "=>" and "=<"
     push(TokenKind::Operator, op);
   }
 

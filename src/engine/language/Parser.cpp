@@ -73,6 +73,7 @@ class Parser {
 
   Module parseModule() {
     Module module;
+    module_ = &module;
     skipNewlines();
     while (cur().kind != TokenKind::EndOfFile) {
       parseTopLevel(module);
@@ -125,9 +126,23 @@ class Parser {
   void endStatement() {
     if (!atStatementEnd()) fail(1025);
   }
+  // Words that are keywords only in some places and names everywhere else.
+  static bool isSoftKeyword(Keyword k) {
+    return k == Keyword::Property || k == Keyword::Default || k == Keyword::Error || k == Keyword::Explicit ||
+           k == Keyword::Step;
+  }
+  bool atName() const {
+    return cur().kind == TokenKind::Identifier && (cur().keyword == Keyword::None || isSoftKeyword(cur().keyword));
+  }
+  // "Property Get/Let/Set" starts a property procedure; "Property" alone is a name.
+  bool atPropertyProcedure() const {
+    return cur().is(Keyword::Property) &&
+           (peekTok().is(Keyword::Get) || peekTok().is(Keyword::Let) || peekTok().is(Keyword::Set));
+  }
+  bool atProcedure() const { return cur().is(Keyword::Sub) || cur().is(Keyword::Function) || atPropertyProcedure(); }
   // A name that may be declared: an identifier that is not a reserved word.
   QString expectName() {
-    if (cur().kind != TokenKind::Identifier || cur().keyword != Keyword::None) fail(1010);
+    if (!atName()) fail(1010);
     QString n = cur().text;
     advance();
     return n;
@@ -165,12 +180,13 @@ class Parser {
       hasVisibility = true;
       advance();
     }
-    if (cur().is(Keyword::Default)) fail(1057);
+    if (hasVisibility && cur().is(Keyword::Default) && (peekTok().is(Keyword::Sub) || peekTok().is(Keyword::Function)))
+      fail(1057);
     if (cur().is(Keyword::Sub) || cur().is(Keyword::Function)) {
       module.procedures.push_back(parseProcedure(isPublic, false));
       return;
     }
-    if (cur().is(Keyword::Property)) fail(1048);
+    if (atPropertyProcedure()) fail(1048);
     if (cur().is(Keyword::Class)) {
       if (hasVisibility) fail(1002);
       module.classes.push_back(parseClass());
@@ -242,7 +258,10 @@ class Parser {
       fail(1054);
     if (cur().kind != TokenKind::Newline) fail(1025);
     advance();
+    const bool wasInProcedure = inProcedure_;
+    inProcedure_ = true;
     proc.body = parseBlock();
+    inProcedure_ = wasInProcedure;
     if (!cur().is(Keyword::End)) fail(endWord == Keyword::Sub ? 1016 : endWord == Keyword::Function ? 1015 : 1050);
     proc.endLine = cur().line;
     advance();
@@ -271,14 +290,19 @@ class Parser {
       bool isDefault = false;
       if (cur().is(Keyword::Public)) {
         advance();
-        if (accept(Keyword::Default)) isDefault = true;
+        if (cur().is(Keyword::Default) && !peekTok().endsStatement() && !peekTok().isOp(u'(') &&
+            !peekTok().isOp(u',') && !peekTok().is(Keyword::End)) {
+          advance();
+          isDefault = true;
+        }
       } else if (cur().is(Keyword::Private)) {
         isPublic = false;
         advance();
       } else if (cur().is(Keyword::Default)) {
         fail(1057);
       }
-      if (cur().is(Keyword::Sub) || cur().is(Keyword::Function) || cur().is(Keyword::Property)) {
+      if (cur().is(Keyword::Property) && !atPropertyProcedure()) fail(1049);
+      if (atProcedure()) {
         Procedure proc = parseProcedure(isPublic, true);
         if (isDefault) {
           if (proc.kind == Procedure::Kind::PropertyLet || proc.kind == Procedure::Kind::PropertySet)
@@ -297,7 +321,7 @@ class Parser {
       StmtPtr s = cur().is(Keyword::Const) ? parseConst() : parseDimItems(Stmt::Kind::Dim, cur().line);
       s->isPublic = isPublic;
       cls.fields.push_back(std::move(s));
-      afterStatement();
+      if (!cur().is(Keyword::End)) afterStatement();
     }
   }
 
@@ -313,11 +337,17 @@ class Parser {
     for (;;) {
       skipNewlines();
       if (endsBlock(cur())) return block;
+      if ((cur().is(Keyword::Sub) || cur().is(Keyword::Function)) && module_ && !inProcedure_) {
+        // A procedure written inside a block of top-level code is an ordinary procedure.
+        module_->procedures.push_back(parseProcedure(true, false));
+        continue;
+      }
       if (cur().is(Keyword::Sub) || cur().is(Keyword::Function) || cur().is(Keyword::Class) ||
-          cur().is(Keyword::Property) || cur().is(Keyword::Option))
+          atPropertyProcedure() || cur().is(Keyword::Option))
         fail(1024);
       if (StmtPtr s = parseStatement()) block.push_back(std::move(s));
-      afterStatement();
+      // "x = 1 End Sub": an End may follow a statement on the same line.
+      if (!cur().is(Keyword::End)) afterStatement();
     }
   }
 
@@ -389,7 +419,9 @@ class Parser {
         case Keyword::None:
         case Keyword::Me:
           return parseAssignOrCall();
-        default: fail(1024);
+        default:
+          if (isSoftKeyword(t.keyword) && !atPropertyProcedure()) return parseAssignOrCall();
+          fail(1024);
       }
     }
     if (t.isOp(u'.')) return parseAssignOrCall();
@@ -410,6 +442,9 @@ class Parser {
     auto s = std::make_unique<Stmt>(Stmt::Kind::CallStmt, line);
     if (target->kind == Expr::Kind::Literal || target->kind == Expr::Kind::Me) fail(1024);
     s->target = std::move(target);
+    // "F(1, 2)" as a statement: parentheses around several arguments need Call.
+    if (s->target->kind == Expr::Kind::Call && s->target->args.size() > 1 && !s->target->parenthesized)
+      throw CompileError(1044, line);
     if (!atStatementEnd()) {
       if (s->target->kind == Expr::Kind::Call) fail(1025);
       do {
@@ -439,6 +474,12 @@ class Parser {
     return s;
   }
 
+  // A Const value: a literal, maybe signed or in parentheses.
+  static bool isLiteralConstant(const Expr& e) {
+    if (e.kind == Expr::Kind::Literal) return true;
+    return e.kind == Expr::Kind::Unary && e.unary != UnaryOp::Not && isLiteralConstant(*e.object);
+  }
+
   StmtPtr parseConst() {
     auto s = std::make_unique<Stmt>(Stmt::Kind::Const, cur().line);
     advance();  // Const
@@ -446,8 +487,14 @@ class Parser {
       s->constNames << expectName();
       expectOp(u'=', 1011);
       s->constValues.push_back(parseExpr());
+      if (!isLiteralConstant(*s->constValues.back())) fail(1045);
     } while (acceptOp(u','));
     return s;
+  }
+
+  // "... : End Sub" after a one-line If closes the block around it.
+  bool closesEnclosingBlock(size_t ahead) const {
+    return peekTok(ahead).is(Keyword::End) && !peekTok(ahead + 1).is(Keyword::If);
   }
 
   // Statements of a single-line If branch: "a : b : c" up to Else or the line end.
@@ -461,8 +508,13 @@ class Parser {
         break;
       }
       if (StmtPtr s = parseStatement()) block.push_back(std::move(s));
+      if (cur().is(Keyword::End) && peekTok().is(Keyword::If)) {  // "If a Then b Else c End If"
+        advance();
+        advance();
+        break;
+      }
       if (cur().kind == TokenKind::Newline && cur().isColon && !peekTok().endsStatement() &&
-          !peekTok().is(Keyword::Else)) {
+          !peekTok().is(Keyword::Else) && !closesEnclosingBlock(1)) {
         advance();
         continue;
       }
@@ -479,8 +531,31 @@ class Parser {
     auto s = std::make_unique<Stmt>(Stmt::Kind::If, line);
     IfBranch first;
     first.line = line;
+    const size_t conditionStart = pos_;
     first.condition = parseExpr();
     expect(Keyword::Then, 1017);
+    if (cur().kind == TokenKind::Newline && cur().hasColon && !cur().isColon) {
+      // "If c Then :" at a line end: a block If when an End If follows, else an empty one-line If.
+      const int singleLine = singleLine_;
+      const bool inProcedure = inProcedure_;
+      const size_t procedures = module_ ? module_->procedures.size() : 0;
+      try {
+        return parseIfBlock(std::move(s), std::move(first));
+      } catch (const CompileError&) {
+        singleLine_ = singleLine;
+        inProcedure_ = inProcedure;
+        if (module_) module_->procedures.resize(procedures);
+        pos_ = conditionStart;
+        s = std::make_unique<Stmt>(Stmt::Kind::If, line);
+        first = IfBranch();
+        first.line = line;
+        first.condition = parseExpr();
+        expect(Keyword::Then, 1017);
+      }
+      s->branches.push_back(std::move(first));
+      return s;
+    }
+    if (cur().kind == TokenKind::Newline && cur().isColon) advance();  // "If c Then : a" is a one-line If
     if (cur().kind != TokenKind::Newline && cur().kind != TokenKind::EndOfFile) {
       first.body = parseInlineStatements();
       s->branches.push_back(std::move(first));
@@ -490,9 +565,13 @@ class Parser {
         if (!atStatementEnd()) other.body = parseInlineStatements();
         s->branches.push_back(std::move(other));
       }
-      if (singleLine_ == 0 && cur().kind == TokenKind::Newline && cur().isColon) fail(1025);
+      if (singleLine_ == 0 && cur().kind == TokenKind::Newline && cur().isColon && !closesEnclosingBlock(1)) fail(1025);
       return s;
     }
+    return parseIfBlock(std::move(s), std::move(first));
+  }
+
+  StmtPtr parseIfBlock(StmtPtr s, IfBranch first) {
     first.body = parseBlock();
     s->branches.push_back(std::move(first));
     for (;;) {
@@ -560,8 +639,8 @@ class Parser {
           clause.tests.push_back(std::move(test));
         } while (acceptOp(u','));
       }
+      // "Case 1  x = 2": the first statement may follow on the same line.
       if (cur().kind == TokenKind::Newline) advance();
-      else fail(1025);
       clause.body = parseBlock();
       bool wasElse = clause.isElse;
       s->cases.push_back(std::move(clause));
@@ -743,34 +822,24 @@ class Parser {
     }
     return parseBinary(CompareLevel);
   }
-  ExprPtr parseUnary() {
-    if (cur().isOp(u'-') || cur().isOp(u'+')) {
-      DepthGuard guard(*this);
-      auto e = std::make_unique<Expr>(Expr::Kind::Unary, cur().line);
-      e->unary = cur().isOp(u'-') ? UnaryOp::Negate : UnaryOp::Plus;
-      advance();
-      e->object = parseUnary();
-      return measured(std::move(e));
-    }
-    return parsePower();
-  }
+  // A sign binds tighter than '^': -3 ^ 2 is 9, and 2 ^ -1 is 0.5.
+  ExprPtr parseUnary() { return parsePower(); }
   ExprPtr parsePower() {
-    ExprPtr left = parsePostfix(false);
+    ExprPtr left = parseSigned();
     while (cur().isOp(u'^')) {
       int line = cur().line;
       advance();
-      left = binary(BinaryOp::Power, std::move(left), parseExponent(), line);
+      left = binary(BinaryOp::Power, std::move(left), parseSigned(), line);
     }
     return left;
   }
-  // The right side of '^' may carry its own sign: 2 ^ -1.
-  ExprPtr parseExponent() {
+  ExprPtr parseSigned() {
     if (cur().isOp(u'-') || cur().isOp(u'+')) {
       DepthGuard guard(*this);
       auto e = std::make_unique<Expr>(Expr::Kind::Unary, cur().line);
       e->unary = cur().isOp(u'-') ? UnaryOp::Negate : UnaryOp::Plus;
       advance();
-      e->object = parseExponent();
+      e->object = parseSigned();
       return measured(std::move(e));
     }
     return parsePostfix(false);
@@ -797,7 +866,7 @@ class Parser {
     ExprPtr e = parsePrimary();
     for (;;) {
       if (cur().isOp(u'.') && !cur().spaceBefore) {
-        if (e->kind == Expr::Kind::Literal) fail(1025);
+        if (e->kind == Expr::Kind::Literal && e->literal.kind != Literal::Kind::Nothing) fail(1025);
         int line = cur().line;
         advance();
         auto m = std::make_unique<Expr>(Expr::Kind::Member, line);
@@ -806,7 +875,7 @@ class Parser {
         e = measured(std::move(m));
         continue;
       }
-      if (cur().isOp(u'(') && e->kind != Expr::Kind::Literal && !e->parenthesized) {
+      if (cur().isOp(u'(') && e->kind != Expr::Kind::Literal && (!e->parenthesized || isCallee(*e))) {
         size_t open = pos_;
         int line = cur().line;
         auto args = parseArgList();
@@ -823,6 +892,9 @@ class Parser {
       return e;
     }
   }
+
+  // "(F)(1)": a parenthesised name or member is still called by what follows.
+  static bool isCallee(const Expr& e) { return e.kind == Expr::Kind::Name || e.kind == Expr::Kind::Member; }
 
   ExprPtr literal(Literal::Kind kind, double number = 0, QString text = {}) {
     auto e = std::make_unique<Expr>(Expr::Kind::Literal, cur().line);
@@ -866,7 +938,14 @@ class Parser {
             return e;
           }
           case Keyword::Not: return parseNot();
-          default: fail(1023);
+          default:
+            if (isSoftKeyword(t.keyword)) {
+              auto e = std::make_unique<Expr>(Expr::Kind::Name, t.line);
+              e->name = t.text;
+              advance();
+              return e;
+            }
+            fail(1023);
         }
       case TokenKind::Operator:
         if (t.isOp(u'(')) {
@@ -890,6 +969,8 @@ class Parser {
   }
 
   std::vector<Token> toks_;
+  Module* module_ = nullptr;  // the module being parsed, where nested procedures go
+  bool inProcedure_ = false;
   size_t pos_ = 0;
   int singleLine_ = 0;
   int depth_ = 0;

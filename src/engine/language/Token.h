@@ -27,6 +27,7 @@ struct Token {
   TokenKind kind = TokenKind::EndOfFile;
   Keyword keyword = Keyword::None;
   bool isColon = false;        // a Newline that was written as ':'
+  bool hasColon = false;       // a Newline that includes a ':' (also one right before a line end)
   bool spaceBefore = false;    // whitespace precedes the token
   bool isLong = false;         // Integer that needs 32 bits
   QString text;                // identifier spelling, string value or operator

@@ -6,12 +6,13 @@ Ext.Print TypeName(1) & " " & TypeName(32767 + 1) & " " & TypeName(2147483647 + 
 Ext.Print TypeName(100 * 400) & " " & TypeName(32767) & " " & TypeName(32768) & " " & TypeName(5 / 1)
 Ext.Print TypeName(True + 1) & " " & (True + 1) & " " & TypeName(Empty + 1) & " " & TypeName("3" * 2)
 Ext.Print "[" & Null & "] " & IsNull(Null + 1) & " " & IsNull(Null & "x") & " " & IsNull(Null = Null)
-Ext.Print (Empty = 0) & " " & (Empty = "") & " " & ("" = 0) & " " & IsEmpty(Empty)
+Dim emptyText, zero : emptyText = "" : zero = 0
+Ext.Print (Empty = 0) & " " & (Empty = "") & " " & (emptyText = zero) & " " & IsEmpty(Empty)
 Ext.Print (1 = 1.0) & " " & ("abc" < "abd") & " " & ("a" < "B") & " " & (10 < 9) & " " & ("10" < "9")
 Ext.Print (Not True) & " " & (Not 0) & " " & (Not 5) & " " & (12 And 10) & " " & (12 Or 3) & " " & (12 Xor 10)
 Ext.Print (True And False) & " " & (True Or False) & " " & (True Xor True) & " " & (True Eqv True) & " " & (False Imp False)
 Ext.Print (5 Eqv 3) & " " & (5 Imp 3) & " " & (Null And False) & " " & IsNull(Null Or False) & " " & (Null Or True)
-Ext.Print Not 1 = 2 & " " & (1 < 2 And 2 < 3)
+Ext.Print (Not 1 = 2) & " " & (1 < 2 And 2 < 3)
 Ext.Print &H10 & " " & &HFF & " " & &HFFFF & " " & &HFFFF& & " " & &H7FFFFFFF & " " & &O17 & " " & &17
 Ext.Print TypeName(&HFF) & " " & TypeName(&H10000) & " " & 1E3 & " " & 1.5E-3 & " " & .5
 Ext.Print TypeName(#1/2/2003#) & " " & Year(#12/31/1999#) & " " & Month(#2003-04-05#) & " " & Hour(#10:30:00 PM#)

@@ -12,6 +12,8 @@ Variant array(BuiltinCall& c) {
 }
 
 const SafeArray& arrayArg(const BuiltinCall& c) {
+  if (c.arg(0).isNothing()) raiseError(ErrorNumber::ObjectVariableNotSet);
+  if (c.arg(0).isNull()) raiseError(ErrorNumber::InvalidUseOfNull);
   if (!c.arg(0).isArray()) raiseError(ErrorNumber::TypeMismatch);
   return c.arg(0).rawArray();
 }

@@ -35,5 +35,9 @@ std::span<const Builtin> mathBuiltins();
 std::span<const Builtin> dateBuiltins();
 std::span<const Builtin> arrayBuiltins();
 std::span<const Builtin> interactionBuiltins();
+std::span<const Builtin> byteBuiltins();
+std::span<const Builtin> escapeBuiltins();
+std::span<const Builtin> engineBuiltins();
+std::span<const Builtin> localeBuiltins();
 
 }  // namespace tarvix::builtins

@@ -8,7 +8,8 @@ namespace {
 QHash<QString, const Builtin*> buildTable() {
   QHash<QString, const Builtin*> table;
   for (auto group : {conversionBuiltins(), inspectionBuiltins(), stringBuiltins(), formatBuiltins(), mathBuiltins(),
-                     dateBuiltins(), arrayBuiltins(), interactionBuiltins()})
+                     dateBuiltins(), arrayBuiltins(), interactionBuiltins(), byteBuiltins(), escapeBuiltins(),
+                     engineBuiltins(), localeBuiltins()})
     for (const Builtin& b : group) table.insert(b.name.toString().toLower(), &b);
   return table;
 }

@@ -10,7 +10,7 @@ struct NumberConstant {
   std::int32_t value;
 };
 
-// Numbers that fit 16 bits are Integers, the others Longs, like literals.
+// Longs, except the tristate values, which are Integers.
 constexpr NumberConstant kNumbers[] = {
     {"vbTrue", -1}, {"vbFalse", 0}, {"vbUseDefault", -2},
     {"vbBinaryCompare", 0}, {"vbTextCompare", 1}, {"vbDatabaseCompare", 2},
@@ -45,7 +45,9 @@ constexpr TextConstant kTexts[] = {
 QHash<QString, Variant> buildConstants() {
   QHash<QString, Variant> table;
   for (const NumberConstant& c : kNumbers) {
-    const bool narrow = c.value >= -32768 && c.value <= 32767;
+    const QLatin1String name(c.name);
+    const bool narrow = name == QLatin1String("vbTrue") || name == QLatin1String("vbFalse") ||
+                        name == QLatin1String("vbUseDefault");
     table.insert(QString::fromLatin1(c.name).toLower(),
                  narrow ? Variant(static_cast<std::int16_t>(c.value)) : Variant(c.value));
   }

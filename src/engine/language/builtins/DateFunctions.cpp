@@ -195,7 +195,7 @@ Variant datePart(BuiltinCall& c) {
     case Interval::Minute: value = p.minute; break;
     case Interval::Second: value = p.second; break;
   }
-  return Variant(static_cast<std::int32_t>(value));
+  return Variant(static_cast<std::int16_t>(value));
 }
 
 // DateSerial(year, month, day): months and days roll over; years 0-29 are

@@ -1,4 +1,7 @@
+#include <QRegularExpression>
+
 #include "dispatch/DateSerial.h"
+#include "dispatch/TextLocale.h"
 #include "engine/language/builtins/BuiltinSupport.h"
 #include "engine/language/builtins/DecimalRounding.h"
 #include "engine/language/builtins/NamesOfDays.h"
@@ -46,20 +49,34 @@ QString formatFixed(const BuiltinCall& c, double value) {
   return out;
 }
 
-Variant formatNumber(BuiltinCall& c) {
-  if (c.arg(0).isNull()) return Variant::null();
-  return Variant(formatFixed(c, c.arg(0).toDouble()));
+// The formatting functions take no Null.
+double formattedNumber(const BuiltinCall& c) {
+  if (c.arg(0).isNull()) raiseError(ErrorNumber::TypeMismatch);
+  return c.arg(0).toDouble();
 }
 
-Variant formatPercent(BuiltinCall& c) {
-  if (c.arg(0).isNull()) return Variant::null();
-  return Variant(formatFixed(c, c.arg(0).toDouble() * 100) + u'%');
+Variant formatNumber(BuiltinCall& c) {
+  return Variant(formatFixed(c, formattedNumber(c)));
+}
+
+Variant formatPercent(BuiltinCall& c) { return Variant(formatFixed(c, formattedNumber(c) * 100) + u'%'); }
+
+// FormatCurrency: like FormatNumber with the dollar sign, negative amounts in
+// parentheses unless the fourth argument says otherwise.
+Variant formatCurrency(BuiltinCall& c) {
+  const double value = formattedNumber(c);
+  QString text = formatFixed(c, std::fabs(value));
+  if (value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+    const bool parens = tristate(c, 3, true);
+    return Variant(parens ? QStringLiteral("($%1)").arg(text) : QStringLiteral("-$%1").arg(text));
+  }
+  return Variant(u'$' + text);
 }
 
 // FormatDateTime(date[, format]): 0 general, 1 long date, 2 short date
 // (yyyy/mm/dd), 3 long time (hh:nn:ss), 4 short time (hh:nn).
 Variant formatDateTime(BuiltinCall& c) {
-  if (c.arg(0).isNull()) return Variant::null();
+  if (c.arg(0).isNull()) raiseError(ErrorNumber::TypeMismatch);
   const double serial = c.arg(0).toDate();
   const std::int32_t format = longArg(c, 1, 0);
   const DateParts p = datePartsOf(serial);
@@ -73,8 +90,8 @@ Variant formatDateTime(BuiltinCall& c) {
                          .arg(p.day)
                          .arg(p.year));
     }
-    case 2: return Variant(QStringLiteral("%1/%2/%3").arg(p.year, 4, 10, QLatin1Char('0')).arg(two(p.month), two(p.day)));
-    case 3: return Variant(QStringLiteral("%1:%2:%3").arg(two(p.hour), two(p.minute), two(p.second)));
+    case 2: return Variant(dateText(p.year, p.month, p.day));
+    case 3: return Variant(timeText(p.hour, p.minute, p.second));
     case 4: return Variant(QStringLiteral("%1:%2").arg(two(p.hour), two(p.minute)));
     default: invalidArgument();
   }
@@ -83,6 +100,7 @@ Variant formatDateTime(BuiltinCall& c) {
 constexpr Builtin kBuiltins[] = {
     {u"FormatNumber", formatNumber, 1, 5},
     {u"FormatPercent", formatPercent, 1, 5},
+    {u"FormatCurrency", formatCurrency, 1, 5},
     {u"FormatDateTime", formatDateTime, 1, 2},
 };
 

@@ -75,6 +75,7 @@ Variant fixFn(BuiltinCall& c) { return wholePart(c, false); }
 Variant round(BuiltinCall& c) {
   const std::int32_t digits = longArg(c, 1, 0);
   if (digits < 0) invalidArgument();
+  if (c.arg(0).type() == VarType::Boolean) return c.arg(0);
   const Variant v = numericArg(c, 0);
   switch (v.type()) {
     case VarType::Single: return Variant(static_cast<float>(roundDecimal(v.rawSingle(), digits, Tie::ToEven)));

@@ -141,6 +141,7 @@ Variant split(BuiltinCall& c) {
 
 Variant join(BuiltinCall& c) {
   const Variant& list = c.arg(0);
+  if (list.isNull()) raiseError(ErrorNumber::InvalidUseOfNull);
   if (!list.isArray()) raiseError(ErrorNumber::TypeMismatch);
   if (list.rawArray().rank() > 1) raiseError(ErrorNumber::TypeMismatch);
   const QString delimiter = c.has(1) ? c.arg(1).toString() : QStringLiteral(" ");
@@ -207,15 +208,35 @@ Variant strReverse(BuiltinCall& c) {
   return Variant(s);
 }
 
+// Chr and Asc use the Windows-1252 code page, the 8-bit code page of English
+// systems: codes 128-159 are the typographic characters (Chr(128) is the euro sign).
+constexpr char16_t kCodePage1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+Variant asc(BuiltinCall& c) {
+  const QString s = c.arg(0).toString();
+  if (s.isEmpty()) invalidArgument();
+  const char16_t u = s[0].unicode();
+  for (int i = 0; i < 32; ++i)
+    if (kCodePage1252[i] == u) return Variant(static_cast<std::int16_t>(128 + i));
+  return Variant(static_cast<std::int16_t>(u < 256 ? u : u'?'));
+}
+
 Variant ascW(BuiltinCall& c) {
   const QString s = c.arg(0).toString();
   if (s.isEmpty()) invalidArgument();
   return Variant(static_cast<std::int16_t>(s[0].unicode()));
 }
 
-// Chr: codes 0-255 are the Latin-1 characters; wider codes give the UTF-16
-// code unit, like ChrW.
-Variant chr(BuiltinCall& c) { return Variant(QString(charFromCode(c.arg(0).toLong()))); }
+Variant chr(BuiltinCall& c) {
+  const std::int32_t code = c.arg(0).toLong();
+  if (code < 0 || code > 255) invalidArgument();
+  if (code >= 128 && code < 160) return Variant(QString(QChar(kCodePage1252[code - 128])));
+  return Variant(QString(charFromCode(code)));
+}
+Variant chrW(BuiltinCall& c) { return Variant(QString(charFromCode(c.arg(0).toLong()))); }
 
 // Hex and Oct work on the 16-bit value of Integer, Byte and Boolean
 // arguments and on the 32-bit value of anything else.
@@ -250,10 +271,10 @@ constexpr Builtin kBuiltins[] = {
     {u"String", string, 2, 2},
     {u"StrComp", strComp, 2, 3},
     {u"StrReverse", strReverse, 1, 1},
-    {u"Asc", ascW, 1, 1},
+    {u"Asc", asc, 1, 1},
     {u"AscW", ascW, 1, 1},
     {u"Chr", chr, 1, 1},
-    {u"ChrW", chr, 1, 1},
+    {u"ChrW", chrW, 1, 1},
     {u"Hex", hex, 1, 1},
     {u"Oct", oct, 1, 1},
 };

@@ -4,7 +4,7 @@
 
 namespace tarvix::scripting {
 
-// Adds "Scripting.Dictionary" and "Scripting.FileSystemObject".
+// Adds "Scripting.Dictionary", "Scripting.FileSystemObject" and "VBScript.RegExp".
 void registerScriptingClasses(ClassRegistry& registry);
 
 }  // namespace tarvix::scripting
