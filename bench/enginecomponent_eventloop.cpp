@@ -31,26 +31,7 @@ void measure(engine::EngineRoot& root, int spinning, int seconds) {
     script->startScript(1);
     scripts.push_back(script);
   }
-  constexpr int kPeriodMs = 10;
-  std::vector<double> lateMs;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 due = kPeriodMs;
-  QTimer timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    lateMs.push_back(std::max(0.0, static_cast<double>(now) / 1e6 - static_cast<double>(due)));
-    if (now / 1000000 >= seconds * 1000) {
-      QApplication::quit();
-      return;
-    }
-    due = now / 1000000 + kPeriodMs;
-    timer.start(kPeriodMs);
-  });
-  timer.start(kPeriodMs);
-  QApplication::exec();
+  const std::vector<double> lateMs = eventLoopLatenessMs(seconds);
   for (auto& script : scripts) script->stopScript(1);
   long long loops = 0;
   for (int i = 0; i < spinning; ++i) loops += root.store()->value(i + 1).toLong();

@@ -80,26 +80,7 @@ void eventLoopLateness(frmMain& window, int seconds) {
   });
   project.scripts().setSelection(0, project.scripts().count() - 1);
   window.mnuRunItem[0]->trigger();
-  constexpr int kPeriodMs = 10;
-  std::vector<double> lateMs;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 due = kPeriodMs;
-  QTimer timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    lateMs.push_back(std::max(0.0, static_cast<double>(now) / 1e6 - static_cast<double>(due)));
-    if (now / 1000000 >= seconds * 1000) {
-      QApplication::quit();
-      return;
-    }
-    due = now / 1000000 + kPeriodMs;
-    timer.start(kPeriodMs);
-  });
-  timer.start(kPeriodMs);
-  QApplication::exec();
+  const std::vector<double> lateMs = eventLoopLatenessMs(seconds);
   int running = 0;
   for (const auto& [number, script] : project.scripts().instances()) running += script->scriptState() == 1;
   window.mnuRunItem[10]->trigger();

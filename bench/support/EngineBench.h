@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -16,6 +18,32 @@ namespace tarvix::bench {
 inline double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+// Runs the event loop for the given seconds with a timer due every 10 ms and
+// gives how late each shot came, in milliseconds.
+inline std::vector<double> eventLoopLatenessMs(int seconds) {
+  constexpr int kPeriodMs = 10;
+  std::vector<double> lateMs;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 due = kPeriodMs;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    lateMs.push_back(std::max(0.0, static_cast<double>(now) / 1e6 - static_cast<double>(due)));
+    if (now / 1000000 >= seconds * 1000) {
+      QApplication::quit();
+      return;
+    }
+    due = now / 1000000 + kPeriodMs;
+    timer.start(kPeriodMs);
+  });
+  timer.start(kPeriodMs);
+  QApplication::exec();
+  return lateMs;
 }
 
 // Runs `measure` in a Qt application (offscreen unless QT_QPA_PLATFORM says
