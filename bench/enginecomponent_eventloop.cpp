@@ -31,7 +31,7 @@ void measure(engine::EngineRoot& root, int spinning, int seconds) {
     script->startScript(1);
     scripts.push_back(script);
   }
-  const std::vector<double> lateMs = eventLoopLatenessMs(seconds);
+  const std::vector<double> lateMs = tarvix::bench::eventLoopLatenessMs(seconds);
   for (auto& script : scripts) script->stopScript(1);
   long long loops = 0;
   for (int i = 0; i < spinning; ++i) loops += root.store()->value(i + 1).toLong();

@@ -80,7 +80,7 @@ void eventLoopLateness(frmMain& window, int seconds) {
   });
   project.scripts().setSelection(0, project.scripts().count() - 1);
   window.mnuRunItem[0]->trigger();
-  const std::vector<double> lateMs = eventLoopLatenessMs(seconds);
+  const std::vector<double> lateMs = bench::eventLoopLatenessMs(seconds);
   int running = 0;
   for (const auto& [number, script] : project.scripts().instances()) running += script->scriptState() == 1;
   window.mnuRunItem[10]->trigger();
