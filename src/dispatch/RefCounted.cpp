@@ -10,7 +10,7 @@ class ReleaseQueue {
  public:
   static void submit(RefCounted* object) {
     if (deferring_ > 0 || finishing_ >= kMaxNestedFinishers) {
-      pending_.push_back(object);
+      pending().push_back(object);
       return;
     }
     finishNow(object);
@@ -42,20 +42,25 @@ class ReleaseQueue {
     struct Leave {
       ~Leave() { draining_ = false; }
     } leave;
-    while (!pending_.empty()) {
-      RefCounted* next = pending_.back();
-      pending_.pop_back();
+    while (!pending().empty()) {
+      RefCounted* next = pending().back();
+      pending().pop_back();
       finishNow(next);
     }
   }
 
-  static thread_local std::vector<RefCounted*> pending_;
+  // Never destroyed: objects in static storage are still released after the
+  // thread's own storage is gone, when the process ends.
+  static std::vector<RefCounted*>& pending() {
+    thread_local auto* list = new std::vector<RefCounted*>;
+    return *list;
+  }
+
   static thread_local int deferring_;
   static thread_local int finishing_;
   static thread_local bool draining_;
 };
 
-thread_local std::vector<RefCounted*> ReleaseQueue::pending_;
 thread_local int ReleaseQueue::deferring_ = 0;
 thread_local int ReleaseQueue::finishing_ = 0;
 thread_local bool ReleaseQueue::draining_ = false;
