@@ -190,7 +190,10 @@ class ProgramGenerator {
     QStringList lines;
     lines << QStringLiteral("Class C%1").arg(index) << QStringLiteral("  Public P, Items(2)") << QStringLiteral("  Private hidden");
     if (choose(2)) lines << QStringLiteral("  Private Sub Class_Initialize()\n    hidden = %1\n  End Sub").arg(expr(2));
-    if (choose(3) == 0) lines << QStringLiteral("  Private Sub Class_Terminate()\n    %1\n  End Sub").arg(simple());
+    // The terminator changes only its own object: assigning the very variable
+    // whose release runs it would re-enter that release.
+    if (choose(3) == 0)
+      lines << QStringLiteral("  Private Sub Class_Terminate()\n    hidden = %1\n    Ext.Print P\n  End Sub").arg(literal());
     lines << QStringLiteral("  Public %1Function M(x)\n%2\n    M = %3\n  End Function")
                  .arg(pick({"", "Default "}), block(2, choose(3)), expr(1));
     lines << QStringLiteral("  Property Get Q() : Q = hidden : End Property");
