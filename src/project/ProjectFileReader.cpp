@@ -15,9 +15,6 @@ using namespace ProjectKeys;
 namespace {
 
 const QString kUnknownName = QStringLiteral("Unkown");
-// GetString gives this back for a missing key, so a key can be told from an
-// empty value.
-const QString kMissing = QStringLiteral("\x01missing\x01");
 
 }  // namespace
 
@@ -52,8 +49,8 @@ qint16 ProjectFileReader::number16(const QString& section, const QString& key, i
 }
 
 bool ProjectFileReader::boolean(const QString& section, const QString& key, const QString& defaultText) const {
-  const QString value = text(section, key, defaultText.isEmpty() ? kMissing : defaultText);
-  const auto flag = value == kMissing ? std::nullopt : BooleanFromText(value);
+  // A key without a default must be present: the empty default converts to nothing.
+  const auto flag = BooleanFromText(text(section, key, defaultText));
   if (!flag) throw ProjectFileError(section, key);
   return *flag;
 }
@@ -120,9 +117,9 @@ VarsTextRecords ProjectFileReader::readVarsTexts(const QString& section, bool ol
   }
   for (int i = 1; i <= count; ++i) {
     const QString key = QStringLiteral("ID%1").arg(i);
-    const QString entry = text(section, key, kMissing);
+    const QString entry = text(section, key);
     const qsizetype comma = entry.indexOf(QLatin1Char(','));
-    if (entry == kMissing || comma < 0) throw ProjectFileError(section, key);
+    if (comma < 0) throw ProjectFileError(section, key);
     bool isNumber = false;
     const int slot = entry.left(comma).trimmed().toInt(&isNumber);
     if (!isNumber || slot < std::numeric_limits<qint16>::min() || slot > std::numeric_limits<qint16>::max()) {
