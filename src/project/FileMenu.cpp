@@ -1,5 +1,7 @@
 #include "project/FileMenu.h"
 
+#include <QPointer>
+
 #include "app/FileDialog.h"
 #include "app/ProgramFolder.h"
 #include "base/PromptService.h"
@@ -38,6 +40,13 @@ int operationText(int item) {
 
 }  // namespace
 
+FileMenu::FileMenu(Project& project, RecentProjects& recent) : project_(project), recent_(recent) {
+  // The project's own save questions start where this menu's dialogs do.
+  project_.dialogFolder = [recentList = QPointer<RecentProjects>(&recent)] {
+    return recentList ? recentList->dialogFolder() : QString();
+  };
+}
+
 bool FileMenu::needsRows(int item) {
   return item == SaveProject || item == SaveProjectAs || item == SaveScript || item == SaveScriptAs;
 }
@@ -48,18 +57,16 @@ void FileMenu::run(int item) {
     switch (item) {
       case NewProject: ok = newProject(); break;
       case OpenProject: ok = openProject(); break;
-      case SaveProject: ok = saveProject(); break;
-      case SaveProjectAs: ok = saveProjectAs(); break;
+      // These three report their own failure; a cancelled dialog ends without one.
+      case SaveProject: project_.saveProjectCommand(); break;
+      case SaveProjectAs: project_.saveProjectAsCommand(); break;
       case NewScript: ok = addScript({}); break;
       case OpenScript: {
         const QString path = askScriptPath(false);
         ok = path.isEmpty() || addScript(path);
         break;
       }
-      case SaveScript:
-        // Reports its own failure; a cancelled dialog ends without one.
-        project_.saveCurrentScript();
-        break;
+      case SaveScript: project_.saveCurrentScript(); break;
       case SaveScriptAs: ok = saveScriptAs(); break;
       case ExportLog: project_.log().exportWithDialog(LStr(kLogFilterText)); break;
       case ClearLog: project_.log().clearWithQuestion(); break;
@@ -103,18 +110,6 @@ bool FileMenu::openRecent(int entry) {
   return project_.CloseProject() && project_.OpenProject(path);
 }
 
-bool FileMenu::saveProject() {
-  WaitCursor wait;
-  const QString path = project_.SettingPath.isEmpty() ? askProjectPath(true) : project_.SettingPath;
-  return path.isEmpty() || project_.SaveProject(path);
-}
-
-bool FileMenu::saveProjectAs() {
-  WaitCursor wait;
-  const QString path = askProjectPath(true);
-  return path.isEmpty() || project_.SaveProject(path);
-}
-
 bool FileMenu::addScript(const QString& path) {
   // While the scheduler runs, adding is refused without a message.
   if (project_.schedulerRunning()) return true;
@@ -144,14 +139,13 @@ void FileMenu::exportCsv() {
   project_.dataSheet().SaveFile(path);
 }
 
-QString FileMenu::askProjectPath(bool save) const {
-  return ShowFileDialog(save ? FileDialogMode::Save : FileDialogMode::Open, LStr(kProjectFilterText),
-                        recent_.dialogFolder(), save ? kSaveFlags : 0);
-}
+QString FileMenu::askProjectPath(bool save) const { return askPath(save, kProjectFilterText); }
 
-QString FileMenu::askScriptPath(bool save) const {
-  return ShowFileDialog(save ? FileDialogMode::Save : FileDialogMode::Open, LStr(kScriptFilterText),
-                        recent_.dialogFolder(), save ? kSaveFlags : 0);
+QString FileMenu::askScriptPath(bool save) const { return askPath(save, kScriptFilterText); }
+
+QString FileMenu::askPath(bool save, int filterText) const {
+  return ShowFileDialog(save ? FileDialogMode::Save : FileDialogMode::Open, LStr(filterText), recent_.dialogFolder(),
+                        save ? kSaveFlags : 0);
 }
 
 }  // namespace tarvix

@@ -31,7 +31,7 @@ class FileMenu {
     Exit = 24,
   };
 
-  FileMenu(Project& project, RecentProjects& recent) : project_(project), recent_(recent) {}
+  FileMenu(Project& project, RecentProjects& recent);
 
   void run(int item);
   // Items usable only while the script list has a row.
@@ -41,14 +41,13 @@ class FileMenu {
   bool newProject();
   bool openProject();
   bool openRecent(int entry);
-  bool saveProject();
-  bool saveProjectAs();
   bool addScript(const QString& path);
   bool saveScriptAs();
   void importCsv();
   void exportCsv();
   QString askProjectPath(bool save) const;
   QString askScriptPath(bool save) const;
+  QString askPath(bool save, int filterText) const;
 
   Project& project_;
   RecentProjects& recent_;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "macros/clsMacroSetting.h"
@@ -109,6 +110,9 @@ class Project : public QObject {
   void CheckProjectVersion(const QString& version);
   void SetCaption(const QString& path);
   void RebuildObjectMenu();
+  // Where save dialogs start; the main window points it at the most recent
+  // project's folder. Without it they start in the project's own folder.
+  std::function<QString()> dialogFolder;
   // File menu Save Project (asking for a path while the project has none) and
   // Save Project As; a failure shows text 124. False when it failed.
   bool saveProjectCommand();
@@ -164,8 +168,8 @@ class Project : public QObject {
   bool saveProjectSteps(const QString& path);
   void loadVarsTexts(const class ProjectFileReader& reader);
   bool editFinished();
-  QString askScriptPath() const;
-  QString askProjectPath() const;
+  // The save dialog with the filter of that text number; empty when cancelled.
+  QString askSavePath(int filterText) const;
   bool reportFailure(int operationText);
 
   VarsTexts& varsTexts_;

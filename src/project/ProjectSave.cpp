@@ -32,13 +32,8 @@ struct SaveCancelled {};
 
 }  // namespace
 
-QString Project::askScriptPath() const {
-  return ShowFileDialog(FileDialogMode::Save, LStr(kScriptFilterText), FolderPart(SettingPath),
-                        FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly);
-}
-
-QString Project::askProjectPath() const {
-  return ShowFileDialog(FileDialogMode::Save, LStr(kProjectFilterText), FolderPart(SettingPath),
+QString Project::askSavePath(int filterText) const {
+  return ShowFileDialog(FileDialogMode::Save, LStr(filterText), dialogFolder ? dialogFolder() : FolderPart(SettingPath),
                         FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly);
 }
 
@@ -67,7 +62,7 @@ bool Project::saveProjectSteps(const QString& path) {
     engine::IxoScript* script = scripts_->GetRowScript(row);
     if (!script) return false;
     const QString shown = scripts_->text(row, ScriptList::File);
-    QString fullPath = shown.isEmpty() ? askScriptPath() : AbsolutePath(SettingPath, shown);
+    QString fullPath = shown.isEmpty() ? askSavePath(kScriptFilterText) : AbsolutePath(SettingPath, shown);
     if (fullPath.isEmpty()) throw SaveCancelled();
     log_->WriteMessage(LFormat(147, fullPath));
     if (!script->call(u"SaveFile", CallKind::Method, {Variant(fullPath), Variant(true)}).toBool()) return false;
@@ -134,14 +129,14 @@ bool Project::saveProjectSteps(const QString& path) {
 
 bool Project::saveProjectCommand() {
   WaitCursor wait;
-  const QString path = SettingPath.isEmpty() ? askProjectPath() : SettingPath;
+  const QString path = SettingPath.isEmpty() ? askSavePath(kProjectFilterText) : SettingPath;
   if (path.isEmpty()) return true;
   return SaveProject(path) || reportFailure(kSaveProjectText);
 }
 
 bool Project::saveProjectAsCommand() {
   WaitCursor wait;
-  const QString path = askProjectPath();
+  const QString path = askSavePath(kProjectFilterText);
   if (path.isEmpty()) return true;
   return SaveProject(path) || reportFailure(kSaveProjectAsText);
 }
@@ -152,7 +147,7 @@ bool Project::saveCurrentScript() {
   const QString shown = scripts_->text(scripts_->currentRow(), ScriptList::File);
   QString path = AbsolutePath(SettingPath, shown);
   if (shown.isEmpty()) {
-    path = askScriptPath();
+    path = askSavePath(kScriptFilterText);
     if (path.isEmpty()) return true;
     setModified(true);
   }
