@@ -42,9 +42,13 @@ Project::Project(VarsTexts& varsTexts, QObject* parent)
 
 Project::~Project() {
   SetPolling(false);
+  releaseScripts();
+  dropPanel();
+}
+
+void Project::releaseScripts() {
   for (const auto& [number, script] : scripts_->instances()) UnshareUserObjects(*script);
   scripts_->clear();
-  dropPanel();
 }
 
 QString Project::appVersion() {
@@ -126,8 +130,7 @@ bool Project::CloseProject() {
   bool closed = true;
   SetPolling(false);
   try {
-    for (const auto& [number, script] : scripts_->instances()) UnshareUserObjects(*script);
-    scripts_->clear();
+    releaseScripts();
     tasks.clear();
     emit tasksReplaced();
     properties.resetForClose();

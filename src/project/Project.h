@@ -161,6 +161,8 @@ class Project : public QObject {
   void hideMainWindowRequested();
 
  private:
+  // Withdraws the shared objects from every instance and drops them all.
+  void releaseScripts();
   void makePanel();
   void dropPanel();
   void clearMacroSlots();
