@@ -1,41 +1,67 @@
 #include <QApplication>
 
+#include "app/LaunchArguments.h"
+#include "app/ProcessSearch.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "app/TerminationSignals.h"
+#include "app/windows/frmSplash.h"
 #include "base/PromptService.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
-#include "project/Project.h"
 #include "ui/modLocale.h"
 #include "ui/windows/QtPrompts.h"
 #include "ui/windows/frmMain.h"
 
-// Starts into the main window with a new project, or with the project file
-// named as the first argument.
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  tarvix::InitLocale();
-  tarvix::QtPrompts qtPrompts;
-  tarvix::setPrompts(&qtPrompts);
+namespace {
 
-  // The process-wide engine root and context live until the process ends.
-  const tarvix::Ref<tarvix::engine::EngineRoot> processRoot = tarvix::makeRef<tarvix::engine::EngineRoot>();
-  tarvix::frmMain window(*processRoot->defaultContext());
-  const QStringList arguments = app.arguments().mid(1);
-  bool opened = false;
-  if (!arguments.isEmpty()) {
-    opened = window.OpenProject(arguments.first());
-    if (!opened) {
-      tarvix::prompts().messageBox(tarvix::LStr(204) + QLatin1Char('\n') + arguments.first(),
-                                   tarvix::MsgBox::Exclamation, tarvix::applicationTitle());
-    }
-  }
-  window.show();
-  if (opened) {
-    window.SetStartupEnabled();
-  } else if (!window.NewProject()) {
-    tarvix::prompts().messageBox(tarvix::LStr(205), tarvix::MsgBox::Critical, tarvix::applicationTitle());
+constexpr int kEngineRunningText = 203;
+constexpr int kStartFailedText = 205;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  using namespace tarvix;
+  HandleHelpAndVersion(argc, argv);
+  QApplication app(argc, argv);
+  const LaunchArguments launch = ParseLaunchArguments(app.arguments());
+
+  SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
+  if (!instance.claim()) return 0;
+  InitLocale();
+  QtPrompts qtPrompts;
+  setPrompts(&qtPrompts);
+  const struct ResetPrompts {
+    ~ResetPrompts() { setPrompts(nullptr); }
+  } resetPrompts;
+  if (FindProcess(QStringLiteral("IxoScript.exe"))) {
+    prompts().messageBox(LStr(kEngineRunningText), MsgBox::Exclamation, applicationTitle());
     return 1;
   }
-  const int result = app.exec();
-  tarvix::setPrompts(nullptr);
-  return result;
+
+  frmSplash splash;
+  if (!launch.automation) splash.showNow();
+  try {
+    // The process-wide engine root and context live until the process ends.
+    const Ref<engine::EngineRoot> processRoot = makeRef<engine::EngineRoot>();
+    frmMain window(*processRoot->defaultContext());
+    // The program ends with the main window's accepted close, also while the
+    // window is hidden in the notification area.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &frmMain::closeAccepted, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &frmMain::bringForward);
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &window, &frmMain::forceClose);
+
+    StartupMode mode;
+    mode.automation = launch.automation;
+    if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
+    if (!RunStartup(window, mode)) return 1;
+    splash.close();
+    return QApplication::exec();
+  } catch (...) {
+    splash.close();
+    prompts().messageBox(LStr(kStartFailedText), MsgBox::Critical, applicationTitle());
+    return 1;
+  }
 }

@@ -268,8 +268,8 @@ void frmMain::runToolItem(int item) {
       break;
     case 0:
     case 1:
-    case 5:
-    case 9: notAvailable(); break;
+    case 5: notAvailable(); break;
+    case 9: editOptions(); break;
     default: {
       // A user-shared object placed in the menu: its Show method by name.
       const QString name = mnuToolItem.value(item) ? mnuToolItem[item]->data().toString() : QString();

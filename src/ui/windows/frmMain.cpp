@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,9 +13,12 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
+#include "app/windows/TrayIcon.h"
+#include "app/windows/frmOption.h"
 #include "base/PromptService.h"
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/context/DataStoreLink.h"
@@ -47,6 +52,17 @@ constexpr int kDesignedHeightTwips = 7200;
 constexpr int kColumnTwips[] = {800, 3600, 1600, 800, 0, 800, 800};
 constexpr int kQuestionClose = 255;
 
+// Waits with the screen painted and the scripts running, but no user command.
+void waitWithoutUserInput(int seconds) {
+  if (seconds <= 0) return;
+  QEventLoop wait;
+  QTimer::singleShot(seconds * 1000, &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The tip of the notification-area icon.
+QString executableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
 }  // namespace
 
 frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
@@ -57,7 +73,8 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
       project_(std::make_unique<Project>(*varsTexts_)),
       recent_(std::make_unique<RecentProjects>()),
       fileMenu_(std::make_unique<FileMenu>(*project_, *recent_)),
-      run_(std::make_unique<RunControl>(project_->scripts())) {
+      run_(std::make_unique<RunControl>(project_->scripts())),
+      settingsPath_(SettingsFilePath()) {
   setObjectName(QStringLiteral("frmMain"));
   // The space the tool bars leave; the resize rule places the controls on it.
   setCentralWidget(new QWidget);
@@ -82,8 +99,11 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   sizeGridColumns();
   fitMacroKeys();
   resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
+  tray_ = new TrayIcon(this);
+  connect(tray_, &TrayIcon::restoreRequested, this, &frmMain::restoreFromTray);
 
   connectModels();
+  loadSettings();
   chooseRunTarget(RunControl::Selected);
   chooseWindowTarget(RunControl::Selected);
   UpdateCommandStates();
@@ -180,7 +200,8 @@ void frmMain::notAvailable() {
 }
 
 // Closing: the running-scripts question (not for a forced close), the
-// scheduler stopped, every script window hidden, the save question.
+// scheduler stopped and the wait for the tasks that stopping started, every
+// script window hidden, the save question.
 bool frmMain::askToClose(bool interactive) {
   try {
     if (interactive) {
@@ -197,6 +218,8 @@ bool frmMain::askToClose(bool interactive) {
         return false;
     }
     EnableScheduler(false);
+    if (scheduler_->StartedCount() > 0 && project_->properties.m_chkTaskDelay == 1)
+      waitWithoutUserInput(project_->properties.m_lTaskDelay);
     for (const auto& [number, script] : project_->scripts().instances()) instance::hide(*script);
     return !interactive || project_->ConfirmSaveProject();
   } catch (...) {
@@ -205,14 +228,105 @@ bool frmMain::askToClose(bool interactive) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  if (askToClose(!timer_->forcedClose())) {
+  if (askToClose(!forcedClose_ && !timer_->forcedClose())) {
     dataSheet_->hide();
     if (engine::Dialdeck* panel = project_->m_objPanel()) panel->call(u"Hide", CallKind::Method);
+    tray_->DeleteTrayIcon();
+    saveSettings();
     event->accept();
+    emit closeAccepted();
     return;
   }
   event->ignore();
+  forcedClose_ = false;
   timer_->closeCancelled();
+  project_->SetPolling(true);
+}
+
+void frmMain::forceClose() {
+  forcedClose_ = true;
+  close();
+}
+
+void frmMain::loadSettings() {
+  const AppSettings settings = LoadSettings(settingsPath_);
+  for (auto entry = settings.recentProjects.crbegin(); entry != settings.recentProjects.crend(); ++entry)
+    recent_->AddRecentProject(*entry);
+  if (settings.window.state == 1) {
+    setWindowState(Qt::WindowMinimized);
+  } else if (settings.window.state == 2) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    const int width = settings.window.widthTwips > 0 ? TwipsToPixels(settings.window.widthTwips, logicalDpiX()) : this->width();
+    const int height =
+        settings.window.heightTwips > 0 ? TwipsToPixels(settings.window.heightTwips, logicalDpiY()) : this->height();
+    resize(width, height);
+  }
+  options_ = settings.options;
+  applyOptions();
+}
+
+void frmMain::saveSettings() {
+  AppSettings settings;
+  settings.recentProjects = recent_->entries();
+  settings.window.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  settings.window.widthTwips = PixelsToTwips(width(), logicalDpiX());
+  settings.window.heightTwips = PixelsToTwips(height(), logicalDpiY());
+  settings.options = options_;
+  SaveSettings(settings, settingsPath_);  // a refused write loses this run's settings, silently
+}
+
+void frmMain::applyOptions() {
+  project_->m_chkLoadHelp = options_.m_chkLoadHelp;
+  timer_->m_chkPanelx = options_.m_chkPanelx;
+}
+
+void frmMain::editOptions() {
+  frmOption dialog(options_, this);
+  if (dialog.exec() == QDialog::Accepted) applyOptions();
+}
+
+void frmMain::letEventsRun() { QCoreApplication::processEvents(); }
+
+void frmMain::hideToTray() {
+  tray_->AddTrayIcon(executableName());
+  for (const auto& [number, script] : project_->scripts().instances()) {
+    try {
+      instance::hide(*script);
+    } catch (...) {
+      // A window that cannot be hidden stays as it is.
+    }
+  }
+  hide();
+}
+
+void frmMain::showWindow() {
+  if (isMinimized() && options_.m_chkTaskTray != 0)
+    hideToTray();
+  else
+    show();
+}
+
+void frmMain::restoreFromTray() {
+  tray_->DeleteTrayIcon();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void frmMain::bringForward() {
+  if (tray_->isPresent() || isHidden() || isMinimized()) {
+    restoreFromTray();
+    return;
+  }
+  raise();
+  activateWindow();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && options_.m_chkTaskTray != 0)
+    hideToTray();
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {

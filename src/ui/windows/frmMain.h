@@ -8,6 +8,9 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "app/AppSettings.h"
+#include "app/Startup.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +30,7 @@ class RecentProjects;
 class RunControl;
 class ScriptGrid;
 class TaskScheduler;
+class TrayIcon;
 class VarsProblemReports;
 class VarsTexts;
 class frmDataSheet;
@@ -36,7 +40,10 @@ class frmTask;
 // edit and function-key tool bars, the menus, the message log and the row
 // count) and hands every command to the models. It keeps no project rules of
 // its own.
-class frmMain : public QMainWindow {
+//
+// As it loads it reads the settings file (recent projects, window state and
+// size, the application options); the accepted close request writes it.
+class frmMain : public QMainWindow, public StartupWindow {
   Q_OBJECT
 
  public:
@@ -52,6 +59,13 @@ class frmMain : public QMainWindow {
   frmDataSheet& dataSheetWindow() const { return *dataSheet_; }
   TaskScheduler& scheduler() const { return *scheduler_; }
   frmTask& taskWindow() const { return *taskWindow_; }
+  TrayIcon& trayIcon() const { return *tray_; }
+
+  // The application options; applyOptions hands those the project and the
+  // main timer use to them.
+  AppOptions& options() { return options_; }
+  const AppOptions& startupOptions() const override { return options_; }
+  void applyOptions();
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -77,19 +91,38 @@ class frmMain : public QMainWindow {
   int buttonCount() const { return static_cast<int>(positions_.size()); }
 
   // ---- Operations other parts of the program call ----
-  bool OpenProject(const QString& path);
-  bool NewProject();
+  bool OpenProject(const QString& path) override;
+  bool NewProject() override;
   void UpdateCommandStates();
   void ShowCurrentRow();
-  void SetStartupEnabled();
+  void SetStartupEnabled() override;
   // Starts or stops the scheduler; its menu mark and button show whether it
   // was asked to run and did start.
-  void EnableScheduler(bool on);
+  void EnableScheduler(bool on) override;
+  void letEventsRun() override;
+  // Adds the notification-area icon, hides every script window and the main
+  // window.
+  void hideToTray() override;
+  // Shows the window; one that loads minimised goes to the notification area
+  // when that option is on.
+  void showWindow() override;
+  // The notification-area icon removed, the window shown in its normal state.
+  void restoreFromTray();
+  // A later start of the program asked for the window.
+  void bringForward();
+  // Closes as the shutdown watch does: no question is asked.
+  void forceClose();
   bool schedulerOn() const;
+  void editOptions();
   void chooseRunTarget(int item);
   void chooseWindowTarget(int item);
 
+ signals:
+  // The close request was accepted and the settings are written.
+  void closeAccepted();
+
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -128,6 +161,8 @@ class frmMain : public QMainWindow {
   void sizeGridColumns();
   void fitMacroKeys();
   bool askToClose(bool interactive);
+  void loadSettings();
+  void saveSettings();
 
   bool engineTexts_;  // handed to the engine before the project makes any window
   Ref<engine::DataStoreLink> link_;
@@ -141,6 +176,10 @@ class frmMain : public QMainWindow {
   std::unique_ptr<VarsProblemReports> varsReports_;
   frmDataSheet* dataSheet_ = nullptr;
   frmTask* taskWindow_ = nullptr;
+  TrayIcon* tray_ = nullptr;
+  AppOptions options_;
+  QString settingsPath_;
+  bool forcedClose_ = false;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };

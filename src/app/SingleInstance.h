@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace tarvix {
+
+// One running program per user and display. The first start holds a lock
+// file and listens on a local socket beside it; a later start finds the lock,
+// asks the running program through the socket to bring its main window
+// forward (also out of a notification area that may not exist) and ends.
+class SingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  // folder: where the lock and the socket live; name: unique per user and
+  // display (see InstanceName).
+  SingleInstance(const QString& folder, const QString& name, QObject* parent = nullptr);
+  ~SingleInstance() override;
+
+  // True when no other copy runs: this one now holds the lock and listens.
+  // False when another copy runs; it has been asked to come forward.
+  bool claim();
+
+  // The per-user runtime folder ($XDG_RUNTIME_DIR), else the temporary folder.
+  static QString DefaultFolder();
+  // "tarvix-" with the user id and the display name.
+  static QString InstanceName();
+
+ signals:
+  // A later start asked this program to show its main window.
+  void activationRequested();
+
+ private:
+  void readRequests();
+
+  QString socketPath_;
+  QLockFile lock_;
+  QLocalServer server_;
+};
+
+}  // namespace tarvix
