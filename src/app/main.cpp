@@ -28,6 +28,8 @@ int main(int argc, char* argv[]) {
 
   SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
   if (!instance.claim()) return 0;
+  // From here on Ctrl+C and SIGTERM wait for the main window's forced close.
+  TerminationSignals terminationSignals;
   InitLocale();
   QtPrompts qtPrompts;
   setPrompts(&qtPrompts);
@@ -48,17 +50,26 @@ int main(int argc, char* argv[]) {
     // The program ends with the main window's accepted close, also while the
     // window is hidden in the notification area.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&window, &frmMain::closeAccepted, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    bool closed = false;
+    QObject::connect(&window, &frmMain::closeAccepted, &app, [&closed] {
+      closed = true;
+      QCoreApplication::quit();
+    });
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &frmMain::bringForward);
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &window, &frmMain::forceClose);
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &window, [&window] {
+      window.forceClose();
+      // A message box that waits during start-up would keep the program from
+      // ending: the event loop's quit reaches it only once the loop runs.
+      if (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
+    });
 
     StartupMode mode;
     mode.automation = launch.automation;
     if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
     if (!RunStartup(window, mode)) return 1;
     splash.close();
-    return QApplication::exec();
+    // A close during start-up (Ctrl+C while a message box waited) ends here.
+    return closed ? 0 : QApplication::exec();
   } catch (...) {
     splash.close();
     prompts().messageBox(LStr(kStartFailedText), MsgBox::Critical, applicationTitle());

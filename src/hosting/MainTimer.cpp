@@ -58,7 +58,12 @@ void MainTimer::ApplyShutdownWatch() {
   armed_ = armed_ && bool(handle_);
 }
 
-void MainTimer::closeCancelled() { panelCloseSeen_ = true; }
+// The panel watch stopped the timer before it asked to close; the project
+// may still be polling, so the timer starts again here.
+void MainTimer::closeCancelled() {
+  panelCloseSeen_ = true;
+  if (project_.polling() && !timer_.isActive()) timer_.start();
+}
 
 void MainTimer::beat() {
   // Rows let window events run; a beat that falls due meanwhile is skipped.

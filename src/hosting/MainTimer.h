@@ -49,7 +49,8 @@ class MainTimer : public QObject {
   QDateTime deadline() const { return deadline_; }
   bool forcedClose() const { return forcedClose_; }
   // A close of the main window was cancelled: the panel watch waits until
-  // the panel has been visible again.
+  // the panel has been visible again, and the beat runs again while the
+  // project polls.
   void closeCancelled();
   bool panelCloseSeen() const { return panelCloseSeen_; }
   bool isActive() const { return timer_.isActive(); }

@@ -239,8 +239,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   forcedClose_ = false;
-  timer_->closeCancelled();
   project_->SetPolling(true);
+  timer_->closeCancelled();
 }
 
 void frmMain::forceClose() {
