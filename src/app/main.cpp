@@ -28,8 +28,18 @@ int main(int argc, char* argv[]) {
 
   SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
   if (!instance.claim()) return 0;
-  // From here on Ctrl+C and SIGTERM wait for the main window's forced close.
+  // From here on Ctrl+C and SIGTERM close the main window as a forced close
+  // does, once it is loaded.
+  frmMain* mainWindow = nullptr;
+  bool terminated = false;
   TerminationSignals terminationSignals;
+  QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, [&mainWindow, &terminated] {
+    terminated = true;
+    if (mainWindow) mainWindow->forceClose();
+    // A message box that waits would keep the program from ending: the
+    // event loop's quit reaches it only once the loop runs.
+    if (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
+  });
   InitLocale();
   QtPrompts qtPrompts;
   setPrompts(&qtPrompts);
@@ -56,17 +66,17 @@ int main(int argc, char* argv[]) {
       QCoreApplication::quit();
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &frmMain::bringForward);
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &window, [&window] {
-      window.forceClose();
-      // A message box that waits during start-up would keep the program from
-      // ending: the event loop's quit reaches it only once the loop runs.
-      if (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
-    });
+    mainWindow = &window;
+    const struct ForgetWindow {
+      frmMain*& window;
+      ~ForgetWindow() { window = nullptr; }
+    } forgetWindow{mainWindow};
+    if (terminated) window.forceClose();
 
     StartupMode mode;
     mode.automation = launch.automation;
     if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
-    if (!RunStartup(window, mode)) return 1;
+    if (!closed && !RunStartup(window, mode)) return 1;
     splash.close();
     // A close during start-up (Ctrl+C while a message box waited) ends here.
     return closed ? 0 : QApplication::exec();

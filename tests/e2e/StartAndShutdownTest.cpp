@@ -127,6 +127,25 @@ TEST_F(StartAndShutdownTest, SigtermEndsTheProgramAlsoWhileAStartupMessageWaits)
   EXPECT_TRUE(QFile::exists(settingsFile()));
 }
 
+TEST_F(StartAndShutdownTest, ARunningFreeStandingRunnerRefusesTheStart) {
+  const QString runner = folder("home") + QStringLiteral("/ixoscript");
+  ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), runner));
+  QProcess engine;
+  engine.start(runner, {QStringLiteral("60")});
+  ASSERT_TRUE(engine.waitForStarted());
+
+  QProcess tarvix;
+  start(tarvix, {writeSelfClosingProject(), QStringLiteral("start")});
+  EXPECT_FALSE(tarvix.waitForFinished(3000)) << "the refusal waits for its message to be read";
+  ::kill(static_cast<pid_t>(tarvix.processId()), SIGTERM);
+  ASSERT_TRUE(tarvix.waitForFinished(kRunLimitMs));
+  EXPECT_EQ(tarvix.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(tarvix.exitCode(), 1);
+  EXPECT_FALSE(QFile::exists(settingsFile())) << "the main window never loaded";
+  engine.kill();
+  engine.waitForFinished();
+}
+
 TEST_F(StartAndShutdownTest, HelpAndVersionPrintAndEndBeforeAnythingStarts) {
   QProcess tarvix;
   start(tarvix, {QStringLiteral("--version")});

@@ -257,10 +257,9 @@ void frmMain::loadSettings() {
   } else if (settings.window.state == 2) {
     setWindowState(Qt::WindowMaximized);
   } else {
-    const int width = settings.window.widthTwips > 0 ? TwipsToPixels(settings.window.widthTwips, logicalDpiX()) : this->width();
-    const int height =
-        settings.window.heightTwips > 0 ? TwipsToPixels(settings.window.heightTwips, logicalDpiY()) : this->height();
-    resize(width, height);
+    const WindowPlacement& stored = settings.window;
+    resize(stored.widthTwips > 0 ? TwipsToPixels(stored.widthTwips, logicalDpiX()) : width(),
+           stored.heightTwips > 0 ? TwipsToPixels(stored.heightTwips, logicalDpiY()) : height());
   }
   options_ = settings.options;
   applyOptions();
