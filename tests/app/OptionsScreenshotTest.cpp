@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/windows/frmOption.h"
+#include "app/windows/frmSplash.h"
 #include "support/Screenshot.h"
 #include "ui/modLocale.h"
 
@@ -28,6 +30,23 @@ TEST(OptionsScreenshot, TheDialogRendersInEveryLanguageWithEveryTextShown) {
       EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
     EXPECT_GE(dialog.txtPrjFile->width(),
               dialog.txtPrjFile->fontMetrics().horizontalAdvance(options.m_txtPrjFile));
+  }
+  InitLocale(1033, QStringLiteral(TARVIX_BIN_DIR "/LangRes.dll"));
+}
+
+TEST(OptionsScreenshot, TheSplashShowsItsStartingTextInEveryLanguage) {
+  for (const auto& [language, suffix] : {std::pair{1033, ""}, std::pair{1041, "-ja"}}) {
+    InitLocale(language, QStringLiteral(TARVIX_BIN_DIR "/LangRes.dll"));
+    frmSplash splash;
+    splash.showNow();
+    const QPixmap picture = renderWindow(splash, QStringLiteral("splash%1.png").arg(QLatin1String(suffix)));
+    EXPECT_GT(distinctColours(picture.toImage()), 5);
+    QStringList texts;
+    for (const QLabel* label : splash.findChildren<QLabel*>()) {
+      texts << label->text();
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+    EXPECT_TRUE(texts.contains(LStr(10000)));
   }
   InitLocale(1033, QStringLiteral(TARVIX_BIN_DIR "/LangRes.dll"));
 }
