@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include "MainWindowFixture.h"
+#include "app/windows/frmOption.h"
+#include "support/ModalDialog.h"
 #include "app/AppSettings.h"
 #include "app/Startup.h"
 #include "app/ProgramFolder.h"
@@ -62,6 +66,27 @@ TEST_F(StartupAndShutdownWindowTest, TheWindowLoadsTheSettingsFile) {
   EXPECT_EQ(window->options().m_chkScheduler, 0) << "the scheduler option needs the open option";
   EXPECT_EQ(window->project().m_chkLoadHelp, 0);
   EXPECT_EQ(window->mainTimer().m_chkPanelx, 1);
+}
+
+TEST_F(StartupAndShutdownWindowTest, TheToolMenuOptionsDialogChangesTheOptionsOnlyWithOk) {
+  onNextModal<frmOption>([](frmOption& dialog) {
+    dialog.chkPanelx->click();
+    dialog.chkLoadHelp->click();
+    dialog.cmdCancel->click();
+  });
+  window->mnuToolItem[9]->trigger();
+  EXPECT_EQ(window->mainTimer().m_chkPanelx, 0);
+
+  onNextModal<frmOption>([](frmOption& dialog) {
+    dialog.chkPanelx->click();
+    dialog.chkLoadHelp->click();
+    dialog.cmdOK->click();
+  });
+  window->mnuToolItem[9]->trigger();
+  EXPECT_EQ(window->options().m_chkPanelx, 1);
+  EXPECT_EQ(window->mainTimer().m_chkPanelx, 1);
+  EXPECT_EQ(window->project().m_chkLoadHelp, 0);
+  EXPECT_FALSE(QFile::exists(settingsFile())) << "the file is written at shutdown only";
 }
 
 TEST_F(StartupAndShutdownWindowTest, ClosingWritesTheSettingsAndDropsHandAddedSections) {
