@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -59,6 +60,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
       fileMenu_(std::make_unique<FileMenu>(*project_, *recent_)),
       run_(std::make_unique<RunControl>(project_->scripts())) {
   setObjectName(QStringLiteral("frmMain"));
+  setWindowIcon(QIcon(QStringLiteral(":/appicon/tarvix-256.png")));
   // The space the tool bars leave; the resize rule places the controls on it.
   setCentralWidget(new QWidget);
   grdScripts = new ScriptGrid(project_->scripts(), this);
