@@ -18,17 +18,24 @@ cmake --build "$build_dir" -j "$(nproc)"
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 work=$(mktemp -d)
-program_pid=""
+tracer_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  stop_program
   rm -rf "$work"
+}
+# Ends the program under strace (strace itself only waits for it) and strace.
+stop_program() {
+  [ -n "$tracer_pid" ] || return 0
+  pkill -TERM -P "$tracer_pid" 2>/dev/null || true
+  wait "$tracer_pid" 2>/dev/null || true
+  tracer_pid=""
 }
 trap cleanup EXIT
 
 cp "$build_dir"/tarvix_*.deb "$work/"
 cd "$work"
 echo "== Package"
-dpkg-deb --info tarvix_*.deb | sed -n '/Package:/,/Description:/p'
+dpkg-deb --field tarvix_*.deb Package Version Architecture Depends Recommends Installed-Size
 echo "== Installing"
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./tarvix_*.deb
 
@@ -48,19 +55,17 @@ env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/
     XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
     strace -f -qq -e trace=openat -o "$work/files.log" \
     /usr/bin/tarvix /usr/share/tarvix/demo/demo.ixp >"$work/output.log" 2>&1 &
-program_pid=$!
+tracer_pid=$!
 sleep 10
-kill -0 "$program_pid" 2>/dev/null || { cat "$work/output.log"; fail "the program ended by itself"; }
+pgrep -P "$tracer_pid" -x tarvix >/dev/null || { cat "$work/output.log"; fail "the program ended by itself"; }
 opened() { grep -v ENOENT "$work/files.log" | grep -q "\"$1\""; }
 opened /usr/share/tarvix/LangRes.dll || fail "the installed texts were not read"
 for script in counter tank logger alarm; do
   opened "/usr/share/tarvix/demo/$script.vbs" || fail "the demo project's $script.vbs was not loaded"
 done
 [ ! -e /usr/bin/Tarvix.ini ] || fail "settings were written beside the installed program"
-echo "running (process $program_pid): texts from /usr/share/tarvix, the demo project's four scripts loaded"
-kill "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=""
+echo "running: texts from /usr/share/tarvix, the demo project's four scripts loaded"
+stop_program
 
 echo "== Removing"
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q --purge tarvix
