@@ -6,16 +6,17 @@
 namespace tarvix {
 
 // The folder that holds the settings file, ending with "/": the executable's
-// folder when it is writable (a build tree or a portable install), otherwise
-// $XDG_CONFIG_HOME/Tarvix.
+// folder when it is writable and not an installation (a build tree or a
+// portable copy), otherwise $XDG_CONFIG_HOME/Tarvix.
 QString ProgramFolder();
 // The folder for the user's own data files (the user bank, Temp.bmp), ending
-// with "/": the executable's folder when it is writable, otherwise
-// $XDG_DATA_HOME/Tarvix.
+// with "/": the executable's folder when it is writable and not an
+// installation, otherwise $XDG_DATA_HOME/Tarvix.
 QString UserDataFolder();
 
-// executableFolder + "/" when that folder is writable, otherwise the Tarvix
-// folder under the given standard location, created when missing.
+// executableFolder + "/" when that folder is writable and not an installation
+// (see IsInstalledLayout), otherwise the Tarvix folder under the given
+// standard location, created when missing.
 QString WritableFolderOr(const QString& executableFolder, QStandardPaths::StandardLocation fallback);
 
 // The folder an installed program keeps its read-only data in, ending with
