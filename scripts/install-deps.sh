@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, benchmarking, fuzzing
-# and taking screenshots need. Quick no-op when everything is already present.
+# Installs every Debian package that building, testing, benchmarking, fuzzing,
+# taking screenshots, building the user's guide and the Debian package need.
+# Quick no-op when everything is already present.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   lua5.4 python3 tzdata
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
+  weasyprint python3-markdown poppler-utils
+  dpkg-dev file strace
 )
 
 missing=()

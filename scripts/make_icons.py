@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the tool-bar icons bundled with the program (resources/icons/*.png).
+"""Draws the tool-bar icons bundled with the program (resources/icons/*.png)
+and the program's own icon in the sizes a desktop asks for
+(resources/appicon/tarvix-SIZE.png).
 
-The icons are simple shapes drawn at four times their size and scaled down,
-so they need nothing beyond the standard library. Run it again after
-changing a shape; the PNG files are kept in the repository.
+The icons are simple shapes on a 20-unit design grid, drawn at four times
+their pixel size and scaled down, so they need nothing beyond the standard
+library. Run it again after changing a shape; the PNG files are kept in the
+repository.
 """
 import math
 import os
@@ -11,19 +14,22 @@ import struct
 import sys
 import zlib
 
-SIZE = 20
+GRID = 20
 SCALE = 4
-N = SIZE * SCALE
+APP_ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 
 class Canvas:
-    def __init__(self):
-        self.px = [[(0, 0, 0, 0)] * N for _ in range(N)]
+    def __init__(self, size=GRID):
+        self.size = size
+        self.n = size * SCALE
+        self.unit = self.n / GRID
+        self.px = [[(0, 0, 0, 0)] * self.n for _ in range(self.n)]
 
     def fill(self, inside, color):
-        for y in range(N):
-            for x in range(N):
-                if inside((x + 0.5) / SCALE, (y + 0.5) / SCALE):
+        for y in range(self.n):
+            for x in range(self.n):
+                if inside((x + 0.5) / self.unit, (y + 0.5) / self.unit):
                     self.px[y][x] = color
 
     def rect(self, x0, y0, x1, y1, color):
@@ -63,9 +69,9 @@ class Canvas:
 
     def png(self):
         rows = []
-        for y in range(SIZE):
+        for y in range(self.size):
             row = bytearray([0])
-            for x in range(SIZE):
+            for x in range(self.size):
                 acc = [0.0, 0.0, 0.0, 0.0]
                 for sy in range(SCALE):
                     for sx in range(SCALE):
@@ -84,7 +90,7 @@ class Canvas:
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-        header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.size, self.size, 8, 6, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                 chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
@@ -209,12 +215,29 @@ def draw(key):
     return c.png()
 
 
+def app_icon(size):
+    """A script page with a start triangle on a blue tile: scripts that run."""
+    c = Canvas(size)
+    c.polygon([(3, 1), (17, 1), (19, 3), (19, 17), (17, 19), (3, 19), (1, 17), (1, 3)], BLUE)
+    page(c, 4, 3, 14, 17)
+    for y in (7, 9.5, 12):
+        c.rect(6, y, 11, y + 1, GREY)
+    c.circle(14, 14, 5, INK)
+    c.circle(14, 14, 4.2, PAPER)
+    c.polygon([(12.5, 11.5), (17, 14), (12.5, 16.5)], GREEN)
+    return c.png()
+
+
 KEYS = ["openprj", "saveprj", "new", "open", "save", "release", "startup", "check", "uncheck", "lock",
         "unlock", "start", "stepover", "pause", "stop", "stopall", "Scheduler", "reg", "cut", "copy",
         "paste", "delete"]
 
 if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources", "icons")
+    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
     for key in KEYS:
-        with open(os.path.join(out, key + ".png"), "wb") as f:
+        with open(os.path.join(resources, "icons", key + ".png"), "wb") as f:
             f.write(draw(key))
+    os.makedirs(os.path.join(resources, "appicon"), exist_ok=True)
+    for size in APP_ICON_SIZES:
+        with open(os.path.join(resources, "appicon", "tarvix-%d.png" % size), "wb") as f:
+            f.write(app_icon(size))

@@ -22,10 +22,30 @@ QString chosenFolder(QStandardPaths::StandardLocation fallback) {
 
 QString WritableFolderOr(const QString& executableFolder, QStandardPaths::StandardLocation fallback) {
   const QFileInfo info(executableFolder);
-  if (!executableFolder.isEmpty() && info.isDir() && info.isWritable()) return withTrailingSlash(executableFolder);
+  if (!executableFolder.isEmpty() && info.isDir() && info.isWritable() && !IsInstalledLayout(executableFolder))
+    return withTrailingSlash(executableFolder);
   const QString folder = QStandardPaths::writableLocation(fallback) + QStringLiteral("/Tarvix");
   QDir().mkpath(folder);
   return withTrailingSlash(folder);
+}
+
+QString InstalledDataFolder(const QString& executableFolder) {
+  return withTrailingSlash(QDir::cleanPath(executableFolder + QStringLiteral("/../share/tarvix")));
+}
+
+bool IsInstalledLayout(const QString& executableFolder) {
+  return !executableFolder.isEmpty() && QFileInfo(InstalledDataFolder(executableFolder)).isDir();
+}
+
+QString ReadOnlyDataFile(const QString& name, const QString& executableFolder) {
+  const QString beside = QDir(executableFolder).filePath(name);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = InstalledDataFolder(executableFolder) + name;
+  return QFileInfo::exists(installed) ? installed : beside;
+}
+
+QString ReadOnlyDataFile(const QString& name) {
+  return ReadOnlyDataFile(name, QCoreApplication::applicationDirPath());
 }
 
 QString ProgramFolder() { return chosenFolder(QStandardPaths::GenericConfigLocation); }

@@ -2,10 +2,9 @@
 
 #include <sys/utsname.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <optional>
 
+#include "app/ProgramFolder.h"
 #include "base/TextFile.h"
 #include "ui/LangResLibrary.h"
 
@@ -31,9 +30,7 @@ QString loadStringResource(int language, int number) {
   return library ? library->text(language, number) : QString();
 }
 
-QString defaultLibraryPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LangRes.dll"));
-}
+QString defaultLibraryPath() { return ReadOnlyDataFile(QStringLiteral("LangRes.dll")); }
 
 // The printed form of an argument; Booleans print as the script language does.
 QString argumentText(const QVariant& value) {

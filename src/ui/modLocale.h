@@ -11,10 +11,10 @@
 
 namespace tarvix {
 
-// Loads the library (empty path: the program folder plus "LangRes.dll") and
-// chooses the language: the requested one when > 0, else the system default,
-// then 1033; the first whose text 3 is not empty wins. Also sets the legacy
-// code page used to read old files.
+// Loads the library (empty path: "LangRes.dll" beside the program, else in
+// the installed data folder) and chooses the language: the requested one when
+// > 0, else the system default, then 1033; the first whose text 3 is not empty
+// wins. Also sets the legacy code page used to read old files.
 void InitLocale(int language = 0, const QString& libraryPath = {});
 
 // Text `number` in the current language; empty when absent or no library.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/FileDialog.h"
@@ -38,6 +39,55 @@ TEST(ProgramFolder, TheDefaultProfileIsTheExecutableNameInTheProgramFolder) {
   ProgramFolderOverride use(dir.path());
   EXPECT_EQ(ProgramFolder(), dir.path() + "/");
   EXPECT_EQ(clsProfile().FileName(), dir.filePath("test_app.ini"));
+}
+
+// A folder tree laid out as an installation: <prefix>/bin and <prefix>/share/tarvix.
+class InstalledTree {
+ public:
+  InstalledTree() {
+    QDir().mkpath(bin());
+    QDir().mkpath(data());
+  }
+  QString bin() const { return dir_.filePath("prefix/bin"); }
+  QString data() const { return dir_.filePath("prefix/share/tarvix"); }
+  static void copyLibrary(const QString& folder) {
+    ASSERT_TRUE(QFile::copy(TARVIX_BIN_DIR "/LangRes.dll", QDir(folder).filePath("LangRes.dll")));
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+TEST(ReadOnlyData, IsFoundBesideTheExecutableThenInTheInstalledDataFolder) {
+  InstalledTree tree;
+  EXPECT_EQ(InstalledDataFolder(tree.bin()), tree.data() + "/");
+  EXPECT_EQ(ReadOnlyDataFile("LangRes.dll", tree.bin()), tree.bin() + "/LangRes.dll");  // nowhere
+
+  InstalledTree::copyLibrary(tree.data());
+  const QString installed = ReadOnlyDataFile("LangRes.dll", tree.bin());
+  EXPECT_EQ(installed, tree.data() + "/LangRes.dll");
+  // The texts of an installed program come from there.
+  InitLocale(1041, installed);
+  EXPECT_EQ(CurrentLanguage(), 1041);
+  EXPECT_FALSE(LStr(2072).isEmpty());
+  InitLocale(1033, TARVIX_BIN_DIR "/LangRes.dll");
+
+  InstalledTree::copyLibrary(tree.bin());
+  EXPECT_EQ(ReadOnlyDataFile("LangRes.dll", tree.bin()), tree.bin() + "/LangRes.dll");
+}
+
+TEST(ReadOnlyData, AnInstalledProgramKeepsItsSettingsInTheUserFolderEvenWhenItsFolderIsWritable) {
+  InstalledTree tree;
+  QTemporaryDir home;
+  const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  EXPECT_TRUE(IsInstalledLayout(tree.bin()));
+  EXPECT_EQ(WritableFolderOr(tree.bin(), QStandardPaths::GenericConfigLocation), home.filePath("config/Tarvix/"));
+  // A build tree or portable copy has no installed data folder: it writes beside itself.
+  QTemporaryDir portable;
+  EXPECT_FALSE(IsInstalledLayout(portable.path()));
+  EXPECT_EQ(WritableFolderOr(portable.path(), QStandardPaths::GenericConfigLocation), portable.path() + "/");
+  qputenv("XDG_CONFIG_HOME", savedConfigHome);
 }
 
 TEST(ShowFileDialog, AsksThePromptServiceWithTitleFilterFolderAndOverwriteFlag) {

@@ -2,6 +2,7 @@
 // them, their texts, shortcuts and what each runs.
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -17,7 +18,9 @@
 #include "macros/windows/frmMacroEdit.h"
 #include "scheduler/TaskScheduler.h"
 #include "scheduler/windows/frmTask.h"
+#include "ui/UserGuide.h"
 #include "ui/modLocale.h"
+#include "ui/windows/frmAbout.h"
 #include "ui/windows/frmMain.h"
 #include "datasheet/windows/frmDataSheet.h"
 
@@ -48,6 +51,7 @@ void frmMain::buildMenus() {
   buildMacroMenu();
   buildToolMenu();
   buildWindowMenu();
+  buildHelpMenu();
 }
 
 void frmMain::buildFileMenu() {
@@ -331,6 +335,30 @@ void frmMain::runWindowItem(int item) {
 void frmMain::chooseWindowTarget(int item) {
   run_->windowTarget = static_cast<RunControl::Target>(item);
   for (int i = 0; i < mnuWindowTargetItem.size(); ++i) mnuWindowTargetItem[i]->setChecked(i == item);
+}
+
+void frmMain::buildHelpMenu() {
+  mnuHelp = menuBar()->addMenu(QStringLiteral("&Help#2072"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  QList<QAction*>& items = mnuHelpItem;
+  addItem(mnuHelp, items, QStringLiteral("&User's Guide...#2082"), QKeySequence::HelpContents);
+  addSeparator(mnuHelp, items);
+  addItem(mnuHelp, items, QStringLiteral("&Version...#2074"));
+  for (int item = 0; item < items.size(); ++item)
+    connect(items[item], &QAction::triggered, this, [this, item] { runHelpItem(item); });
+}
+
+void frmMain::runHelpItem(int item) {
+  try {
+    if (item == 0) {
+      OpenUsersGuide(CurrentLanguage(), QCoreApplication::applicationDirPath());
+    } else {
+      frmAbout about(this);
+      about.exec();
+    }
+  } catch (const std::exception& error) {
+    showWarning(QString::fromLocal8Bit(error.what()));
+  }
 }
 
 }  // namespace tarvix

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -76,6 +77,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
       run_(std::make_unique<RunControl>(project_->scripts())),
       settingsPath_(SettingsFilePath()) {
   setObjectName(QStringLiteral("frmMain"));
+  setWindowIcon(QIcon(QStringLiteral(":/appicon/tarvix-256.png")));
   // The space the tool bars leave; the resize rule places the controls on it.
   setCentralWidget(new QWidget);
   grdScripts = new ScriptGrid(project_->scripts(), this);

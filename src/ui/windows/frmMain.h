@@ -81,9 +81,10 @@ class frmMain : public QMainWindow, public StartupWindow {
   QMenu* mnuMacro = nullptr;
   QMenu* mnuTool = nullptr;
   QMenu* mnuWindow = nullptr;
+  QMenu* mnuHelp = nullptr;
   // Menu items by index, separators included.
   QList<QAction*> mnuFileItem, mnuEditItem, mnuRunItem, mnuRunTargetItem, mnuToolItem, mnuWindowItem,
-      mnuWindowTargetItem;
+      mnuWindowTargetItem, mnuHelpItem;
   // A tool-bar button by key ("openprj", "start", "f1", "reg") and tbrEdit's
   // buttons by position (1-based, separators included).
   QAction* button(const QString& key) const { return buttons_.value(key); }
@@ -135,6 +136,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   void buildMacroMenu();
   void buildToolMenu();
   void buildWindowMenu();
+  void buildHelpMenu();
   void buildEditBar();
   void buildMacroBar();
   void buildMessageStrip();
@@ -148,6 +150,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   void runRunItem(int item);
   void runWindowItem(int item);
   void runToolItem(int item);
+  void runHelpItem(int item);
   void rebuildObjectMenu();
   void updateRecentMenu();
   void updateMacroToolTips();
