@@ -20,6 +20,8 @@
 #include "ui/modLocale.h"
 #include "ui/windows/frmMain.h"
 #include "datasheet/windows/frmDataSheet.h"
+#include "vars/windows/frmVarMon.h"
+#include "vars/windows/frmVarsEvent.h"
 
 namespace tarvix {
 
@@ -267,7 +269,10 @@ void frmMain::runToolItem(int item) {
       }
       break;
     case 0:
-    case 1:
+      varMon_->show();
+      varMon_->raise();
+      break;
+    case 1: showVarsEventWindow(); break;
     case 5:
     case 9: notAvailable(); break;
     default: {
@@ -283,6 +288,12 @@ void frmMain::runToolItem(int item) {
       break;
     }
   }
+}
+
+void frmMain::showVarsEventWindow() {
+  if (!varsEvent_) varsEvent_ = new frmVarsEvent(*project_, this);
+  varsEvent_->show();
+  varsEvent_->raise();
 }
 
 void frmMain::rebuildObjectMenu() {

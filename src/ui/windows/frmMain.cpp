@@ -35,6 +35,8 @@
 #include "ui/windows/LocalizeForm.h"
 #include "ui/windows/ScriptGrid.h"
 #include "vars/VarsTexts.h"
+#include "vars/windows/frmVarMon.h"
+#include "vars/windows/frmVarsEvent.h"
 
 namespace tarvix {
 
@@ -72,6 +74,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   // The tool windows are loaded hidden.
   dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
   taskWindow_ = new frmTask(*project_, *scheduler_, this);
+  varMon_ = new frmVarMon(processContext, *project_, *varsTexts_, this);
 
   buildMenus();
   buildEditBar();
@@ -95,6 +98,8 @@ frmMain::~frmMain() {
   timer_.reset();
   varsReports_.reset();
   dataSheet_->hide();
+  delete varsEvent_;
+  delete varMon_;
   // The project goes while the controls it updates still exist, and tells
   // this window nothing more on its way.
   disconnect(project_.get(), nullptr, this, nullptr);
@@ -157,6 +162,8 @@ void frmMain::sizeGridColumns() {
   }
   grdScripts->verticalHeader()->setDefaultSectionSize(metrics.height() + metrics.height() / 2);
 }
+
+frmVarsEvent* frmMain::varsEventWindow() const { return varsEvent_; }
 
 bool frmMain::OpenProject(const QString& path) { return project_->OpenProject(path); }
 

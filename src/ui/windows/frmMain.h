@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QComboBox;
@@ -31,6 +32,8 @@ class VarsProblemReports;
 class VarsTexts;
 class frmDataSheet;
 class frmTask;
+class frmVarMon;
+class frmVarsEvent;
 
 // The main window: it owns the project and shows it (the script grid, the
 // edit and function-key tool bars, the menus, the message log and the row
@@ -52,6 +55,9 @@ class frmMain : public QMainWindow {
   frmDataSheet& dataSheetWindow() const { return *dataSheet_; }
   TaskScheduler& scheduler() const { return *scheduler_; }
   frmTask& taskWindow() const { return *taskWindow_; }
+  frmVarMon& varsWindow() const { return *varMon_; }
+  // The Vars event window while it is open.
+  frmVarsEvent* varsEventWindow() const;
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -115,6 +121,7 @@ class frmMain : public QMainWindow {
   void runRunItem(int item);
   void runWindowItem(int item);
   void runToolItem(int item);
+  void showVarsEventWindow();
   void rebuildObjectMenu();
   void updateRecentMenu();
   void updateMacroToolTips();
@@ -141,6 +148,8 @@ class frmMain : public QMainWindow {
   std::unique_ptr<VarsProblemReports> varsReports_;
   frmDataSheet* dataSheet_ = nullptr;
   frmTask* taskWindow_ = nullptr;
+  frmVarMon* varMon_ = nullptr;
+  QPointer<frmVarsEvent> varsEvent_;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };
