@@ -2,9 +2,10 @@
 // numbers, texts, doubles, dates, short and long arrays, help and macro
 // texts), the window sized to show 30 rows, then 60. The pass asks the store
 // for the visible rows only and lets window events run after each row, as
-// the 500 ms timer does. Goal: under 3 ms for 30 rows; the cost follows the
-// rows shown, not the slots held. The model's own share (store commands and
-// texts, no events) is printed beside it.
+// the 500 ms timer does; the grid repaints only rows whose texts changed.
+// Goal: under 3 ms for 30 rows; the cost follows the rows shown, not the
+// slots held. Timed with nothing changed and with every shown row changed
+// (repaint included); the model's own share is printed beside them.
 //
 //   scripts/bench.sh varseditor
 #include <QApplication>
@@ -68,28 +69,41 @@ void sizeForRows(frmVarMon& window, int rows) {
   }
 }
 
-void measure(frmVarMon& window, int rows) {
+// Times the timer's pass (events after every row) over the rows shown:
+// once with nothing changed since the last pass, and once with every shown
+// slot written anew, counting the repaint that shows the new texts.
+void measure(frmVarMon& window, engine::VarsStore& store, int rows) {
   sizeForRows(window, rows);
   window.grdVars->scrollToTop();
   const int shown = visibleRows(*window.grdVars);
-  std::vector<double> passMs;
+  std::vector<double> steadyMs;
+  std::vector<double> changedMs;
   std::vector<double> modelMs;
   QElapsedTimer clock;
-  for (int run = 0; run < 300; ++run) {
-    // The window's pass, as the timer runs it (events after every row).
+  const auto timedPass = [&] {
     window.timVars->start();
     clock.start();
     window.refreshVisibleRows();
-    passMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    // What the pass marked for redrawing is painted now, inside the timing.
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
     window.timVars->stop();
+    return ms;
+  };
+  for (int run = 0; run < 300; ++run) {
+    for (int slot = 1; slot <= shown; ++slot) store.setValue(slot, sampleValue(slot + run));
+    changedMs.push_back(timedPass());
+    steadyMs.push_back(timedPass());
     clock.start();
     const_cast<VarsGridModel&>(window.gridModel()).refresh(1, shown);
     modelMs.push_back(double(clock.nsecsElapsed()) / 1e6);
   }
-  std::printf("Vars editor refresh, %d slots, %d rows visible: pass median %.3f ms, p99 %.3f ms; "
-              "model only median %.3f ms\n",
-              window.gridModel().slotCount(), shown, percentile(passMs, 0.5), percentile(passMs, 0.99),
-              percentile(modelMs, 0.5));
+  std::printf("Vars editor refresh, %d slots, %d rows visible:\n"
+              "  nothing changed:       median %.3f ms, p99 %.3f ms\n"
+              "  every row changed:     median %.3f ms, p99 %.3f ms (with the repaint)\n"
+              "  the model's share:     median %.3f ms (store commands and texts)\n",
+              window.gridModel().slotCount(), shown, percentile(steadyMs, 0.5), percentile(steadyMs, 0.99),
+              percentile(changedMs, 0.5), percentile(changedMs, 0.99), percentile(modelMs, 0.5));
 }
 
 }  // namespace
@@ -103,7 +117,7 @@ int main(int argc, char** argv) {
     Project project(texts);
     frmVarMon window(*root.defaultContext(), project, texts);
     window.show();
-    measure(window, 30);
-    measure(window, 60);
+    measure(window, *root.store(), 30);
+    measure(window, *root.store(), 60);
   });
 }

@@ -72,27 +72,54 @@ QVariant VarsGridModel::headerData(int section, Qt::Orientation orientation, int
 int VarsGridModel::refresh(int first, int last, const std::function<bool()>& keepGoing) {
   first = std::max(first, 1);
   last = std::min(last, slotCount());
+  // Changed cells are announced only when the pass is over, so that the
+  // window events run between rows draw nothing of a half-read grid; one
+  // notice per cell, because a view redraws a single cell but its whole
+  // viewport for a range.
+  std::vector<std::pair<int, unsigned>> changed;  // slot, bit per changed column
   int read = 0;
   for (int slot = first; slot <= last; ++slot) {
-    try {
-      const Variant reply = link_->dataCommand(kStatesCommand, Variant(std::int32_t(slot)));
-      if (!reply.isArray()) raiseError(ErrorNumber::TypeMismatch);
-      const auto& items = reply.rawArray().data();
-      const VarsShownValue shown = shownValue(items.at(0));
-      RowTexts& row = rows_[std::size_t(slot - 1)];
-      row.attribute = items.at(1).toLong();
-      row.value = shown.text;
-      row.type = QString::number(shown.code);
-      row.help = items.at(2).toString();
-      row.macro = items.at(3).toString();
-    } catch (...) {
-      // The row keeps the texts of its last good refresh.
-    }
+    if (const unsigned columns = readRow(slot)) changed.emplace_back(slot, columns);
     ++read;
     if (keepGoing && !keepGoing()) break;
   }
-  if (read > 0) emit dataChanged(index(first - 1, Value), index(first + read - 2, Macro));
+  for (const auto& [slot, columns] : changed) {
+    for (int column = Value; column < ColumnCount; ++column) {
+      if (columns & (1u << column)) emit dataChanged(index(slot - 1, column), index(slot - 1, column));
+    }
+  }
   return read;
+}
+
+unsigned VarsGridModel::readRow(int slot) {
+  try {
+    const Variant reply = link_->dataCommand(kStatesCommand, Variant(std::int32_t(slot)));
+    if (!reply.isArray()) raiseError(ErrorNumber::TypeMismatch);
+    const auto& items = reply.rawArray().data();
+    const VarsShownValue shown = shownValue(items.at(0));
+    RowTexts& row = rows_[std::size_t(slot - 1)];
+    unsigned columns = 0;
+    const auto take = [&columns](QString& cell, QString text, int column) {
+      if (cell == text) return;
+      cell = std::move(text);
+      columns |= 1u << column;
+    };
+    const int attribute = items.at(1).toLong();
+    const QString help = items.at(2).toString();
+    const QString macro = items.at(3).toString();
+    take(row.value, shown.text, Value);
+    take(row.type, QString::number(shown.code), Type);
+    take(row.help, help, Help);
+    take(row.macro, macro, Macro);
+    if (row.attribute != attribute) {
+      row.attribute = attribute;
+      columns |= 1u << Marks;
+    }
+    return columns;
+  } catch (...) {
+    // The row keeps the texts of its last good refresh.
+    return 0;
+  }
 }
 
 void VarsGridModel::toggleBookmark(int slot) {

@@ -41,8 +41,10 @@ class VarsGridModel : public QAbstractTableModel {
 
   // Reads the slots first .. last from the store, one command each, calling
   // keepGoing after every slot and stopping when it says no. A slot the store
-  // fails on keeps its old texts. The view hears of the changed rows once, at
-  // the end. Returns the number of slots read.
+  // fails on keeps its old texts. The view hears only of rows whose texts
+  // changed, cell by cell after the pass, so an unchanged grid is not
+  // redrawn and nothing is drawn while the pass runs.
+  // Returns the number of slots read.
   int refresh(int first, int last, const std::function<bool()>& keepGoing = {});
 
   const VarsBookmarks& bookmarks() const { return bookmarks_; }
@@ -57,6 +59,8 @@ class VarsGridModel : public QAbstractTableModel {
     QString macro;
     int attribute = 0;
   };
+  // Reads a slot into its row; a bit (1 << column) for each cell that changed.
+  unsigned readRow(int slot);
   QString marks(int slot) const;
   void marksChanged(int first, int last);
 

@@ -93,9 +93,18 @@ TEST_F(VarsEditorTest, RefreshReadsOnlyTheRowsAskedFor) {
   EXPECT_EQ(grid.text(12, VarsGridModel::Type), QStringLiteral("3"));
   EXPECT_EQ(grid.text(9, VarsGridModel::Value), QString());
   EXPECT_EQ(grid.text(13, VarsGridModel::Value), QString());
-  ASSERT_EQ(changed.count(), 1);  // the view hears once per refresh
-  EXPECT_EQ(changed[0][0].toModelIndex().row(), 9);
-  EXPECT_EQ(changed[0][1].toModelIndex().row(), 11);
+  // The view hears of each changed cell (value and type here), never of a range.
+  ASSERT_EQ(changed.count(), 6);
+  for (const QList<QVariant>& notice : changed) EXPECT_EQ(notice[0], notice[1]);
+  // Cells whose texts stay the same are not announced again.
+  changed.clear();
+  store->setValue(11, Variant(std::int32_t(-1)));
+  EXPECT_EQ(grid.refresh(10, 12), 3);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), grid.index(10, VarsGridModel::Value));
+  changed.clear();
+  grid.refresh(10, 12);
+  EXPECT_EQ(changed.count(), 0);
   // keepGoing stops the pass after the row it answered for.
   int asked = 0;
   EXPECT_EQ(grid.refresh(1, 50, [&] { return ++asked < 4; }), 4);

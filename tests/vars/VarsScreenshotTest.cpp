@@ -11,6 +11,7 @@
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
 #include "support/ProjectFixture.h"
+#include "support/Screenshot.h"
 #include "ui/modLocale.h"
 #include "vars/windows/frmVarMon.h"
 #include "vars/windows/frmVarsEvent.h"
@@ -23,22 +24,6 @@ namespace {
 // as its text needs. With TARVIX_SCREENSHOT_DIR set (and "-platform xcb"
 // under Xvfb) it also saves the pictures used in the documentation.
 using VarsScreenshot = ProjectFixture;
-
-int distinctColours(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 3)
-    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
-  return int(colours.size());
-}
-
-QPixmap render(QWidget& window, const QString& name) {
-  window.show();
-  QApplication::processEvents();
-  const QPixmap picture = window.grab();
-  const QString folder = qEnvironmentVariable("TARVIX_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) picture.save(QDir(folder).filePath(name));
-  return picture;
-}
 
 void expectTextsFit(const QWidget& window) {
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -90,13 +75,13 @@ TEST_F(VarsScreenshot, BothWindowsRenderInEveryLanguage) {
     monitor.runCommand(frmVarMon::GetText);
     monitor.optHelp[1]->setChecked(true);
     monitor.runCommand(frmVarMon::GetText);
-    const QPixmap editor = render(monitor, QStringLiteral("vars-editor%1.png").arg(QLatin1String(suffix)));
+    const QPixmap editor = renderScreenshot(monitor, QStringLiteral("vars-editor%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(editor.toImage()), 20);
     expectTextsFit(monitor);
 
     frmVarsEvent events(*project);
     events.setAttribute(Qt::WA_DeleteOnClose, false);
-    const QPixmap handlers = render(events, QStringLiteral("vars-event%1.png").arg(QLatin1String(suffix)));
+    const QPixmap handlers = renderScreenshot(events, QStringLiteral("vars-event%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(handlers.toImage()), 10);
     expectTextsFit(events);
     events.closeClicked();

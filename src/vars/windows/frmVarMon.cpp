@@ -46,7 +46,7 @@ constexpr int kPreviousBookmarkTip = 22001;
 constexpr int kNextBookmarkTip = 22002;
 constexpr int kNarrowColumnTwips = 600;
 // The grid as designed, before the value frame beside it (pixels).
-constexpr QSize kDesignedGrid(430, 420);
+constexpr QSize kDesignedGrid(530, 420);
 constexpr int kMargin = 8;
 const QString kPictureFile = QStringLiteral("Temp.bmp");
 
@@ -66,6 +66,7 @@ frmVarMon::frmVarMon(engine::EngineContext& processContext, Project& project, Va
   buildGrid();
   buildFrame();
   LocalizeForm(this);
+  sizeGridColumns();
   for (int entry = 0; entry < VarsTypeList::kEntryCount; ++entry)
     cmbValueType->addItem(VarsTypeList::text(entry), VarsTypeList::code(entry));
   connect(cmbValueType, &QComboBox::currentIndexChanged, this, &frmVarMon::typeChosen);
@@ -87,19 +88,23 @@ void frmVarMon::buildGrid() {
   grdVars->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdVars->verticalHeader()->hide();
   grdVars->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grdVars->verticalHeader()->setDefaultSectionSize(grdVars->fontMetrics().height() + 6);
   grdVars->horizontalHeader()->setStretchLastSection(true);
   grdVars->setWordWrap(false);
-  const int narrow = TwipsToPixels(kNarrowColumnTwips, logicalDpiX());
-  grdVars->setColumnWidth(VarsGridModel::Number, narrow);
-  grdVars->setColumnWidth(VarsGridModel::Marks, narrow);
-  grdVars->setColumnWidth(VarsGridModel::Value, 130);
-  grdVars->setColumnWidth(VarsGridModel::Type, 50);
-  grdVars->setColumnWidth(VarsGridModel::Help, 110);
   grdVars->setCurrentIndex(model_->index(0, VarsGridModel::Value));
   connect(grdVars, &QTableView::doubleClicked, this, [this] { runCommand(Get); });
   connect(grdVars, &QTableView::clicked, this, &frmVarMon::gridClicked);
   grdVars->viewport()->installEventFilter(this);
+}
+
+// The designed widths, widened where the interface language's heading needs more.
+void frmVarMon::sizeGridColumns() {
+  grdVars->verticalHeader()->setDefaultSectionSize(grdVars->fontMetrics().height() + 6);
+  const int narrow = TwipsToPixels(kNarrowColumnTwips, logicalDpiX());
+  const std::pair<int, int> widths[] = {{VarsGridModel::Number, narrow}, {VarsGridModel::Value, 140},
+                                        {VarsGridModel::Type, 45}, {VarsGridModel::Marks, narrow},
+                                        {VarsGridModel::Help, 110}};
+  for (const auto& [column, width] : widths)
+    grdVars->setColumnWidth(column, std::max(width, grdVars->horizontalHeader()->sectionSizeHint(column)));
 }
 
 void frmVarMon::buildFrame() {
@@ -244,13 +249,13 @@ void frmVarMon::refreshVisibleRows() {
   int bottom = grdVars->rowAt(grdVars->viewport()->height() - 1);
   if (bottom < 0) bottom = model_->slotCount() - 1;
   const bool fromTimer = timVars->isActive();
-  grdVars->setUpdatesEnabled(false);
+  // The model tells the grid of changed rows only after the pass, so the
+  // events run between rows draw nothing and only changed rows are redrawn.
   model_->refresh(top + 1, bottom + 1, [this, fromTimer] {
     if (!fromTimer) return true;
     QCoreApplication::processEvents();
     return timVars->isActive();
   });
-  grdVars->setUpdatesEnabled(true);
   refreshing_ = false;
 }
 

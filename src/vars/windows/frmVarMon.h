@@ -90,6 +90,7 @@ class frmVarMon : public QWidget {
  private:
   void buildFrame();
   void buildGrid();
+  void sizeGridColumns();
   void placeAtLoad();
   void typeChosen(int entry);
   void gridClicked();
