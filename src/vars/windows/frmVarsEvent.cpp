@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/MainLayout.h"
 #include "ui/windows/LocalizeForm.h"
 #include "vars/VarsBindingModel.h"
 #include "vars/VarsEventEditor.h"
