@@ -177,6 +177,18 @@ TEST_F(VarsEventWindowTest, CloseDropsTheEditsAndKeepsTheChangedFlag) {
   }
 }
 
+TEST_F(VarsEventWindowTest, ANewProjectClosesTheWindowWithoutApplyingItsEdits) {
+  bind(QStringLiteral("1"), QStringLiteral("A"));
+  open();
+  chooseHandler(handlerFile);
+  window->addBinding();
+  ASSERT_TRUE(project->NewProject());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(project->isModified());
+  EXPECT_TRUE(project->events.projectList().empty());
+  EXPECT_EQ(project->events.ScriptFileName, QString());
+}
+
 TEST_F(VarsEventWindowTest, OkWithoutBindingsEmptiesTheHandlerFileAndUnlocksEveryScript) {
   open();
   chooseHandler(handlerFile);

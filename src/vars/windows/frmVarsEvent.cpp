@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "project/Project.h"
 #include "ui/windows/LocalizeForm.h"
 #include "vars/VarsBindingModel.h"
 #include "vars/VarsEventEditor.h"
@@ -43,6 +44,11 @@ frmVarsEvent::frmVarsEvent(Project& project, QWidget* owner)
   connect(cmdDelete, &QPushButton::clicked, this, &frmVarsEvent::deleteBinding);
   connect(cmdOK, &QPushButton::clicked, this, &frmVarsEvent::okClicked);
   connect(cmdClose, &QPushButton::clicked, this, &frmVarsEvent::closeClicked);
+  // Edits of one project's bindings must not reach the next project.
+  connect(&project, &Project::aboutToReplaceEventBindings, this, [this] {
+    finished_ = true;
+    close();
+  });
 }
 
 frmVarsEvent::~frmVarsEvent() { grdEvent->setModel(nullptr); }

@@ -20,7 +20,8 @@ class VarsEventEditor;
 // scripts (or "(None)") and the bindings of variable numbers to handler
 // procedures. OK installs the dispatcher and keeps the bindings; Close (and
 // the close box) drops the edits and puts back the project's changed flag.
-// The main window makes one on first use; it ends when it is closed.
+// The main window makes one on first use; it ends when it is closed, and
+// closes itself, applying nothing, when a project is opened or made new.
 class frmVarsEvent : public QWidget {
   Q_OBJECT
 
