@@ -57,7 +57,8 @@ void VarsEditor::put(const QList<int>& targets, int code, const QString& text) {
 }
 
 QString VarsEditor::text(int slot, TextKind kind) const {
-  if (kind == TextKind::Macro) return link_->dataCommand(QStringLiteral("GetVarsMacro"), Variant(std::int32_t(slot))).toString();
+  if (kind == TextKind::Macro)
+    return link_->dataCommand(QStringLiteral("GetVarsMacro"), Variant(std::int32_t(slot))).toString();
   slot_->call(u"VarsIndex", CallKind::PropertyLet, {Variant(std::int32_t(slot))});
   return slot_->call(u"HelpText", CallKind::PropertyGet).toString();
 }

@@ -45,8 +45,8 @@ Variant enteredValue(int code, const QString& text) {
     if (!VarsTypeList::putUsable(code)) raiseError(ErrorNumber::TypeMismatch);
     return engine::textToValue(form);
   } catch (const AutomationError& error) {
-    throw AutomationError(error.number(), LFormat(kEnteredValueRefused, text,
-                                                  VarsTypeList::text(VarsTypeList::entryOf(code)), error.description()));
+    const QString type = VarsTypeList::text(VarsTypeList::entryOf(code));
+    throw AutomationError(error.number(), LFormat(kEnteredValueRefused, text, type, error.description()));
   }
 }
 

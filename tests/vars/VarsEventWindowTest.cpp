@@ -32,7 +32,8 @@ const QString kWriter = QStringLiteral(
 class VarsEventWindowTest : public ProjectFixture {
  protected:
   VarsEventWindowTest() {
-    EXPECT_TRUE(project->AddIxoScript(writeScript(QStringLiteral("handlers.vbs"), kHandlers), {}, true, false, false, {}));
+    EXPECT_TRUE(
+        project->AddIxoScript(writeScript(QStringLiteral("handlers.vbs"), kHandlers), {}, true, false, false, {}));
     EXPECT_TRUE(project->AddIxoScript(writeScript(QStringLiteral("writer.vbs"), kWriter), QStringLiteral("Main"), true,
                                       false, false, {}));
     handlerFile = path(QStringLiteral("handlers.vbs"));
@@ -196,7 +197,8 @@ TEST_F(VarsEventWindowTest, OkWithoutBindingsEmptiesTheHandlerFileAndUnlocksEver
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(project->events.ScriptFileName, QString());
   EXPECT_TRUE(project->isModified());
-  for (const char* name : {"handlers.vbs", "writer.vbs"}) EXPECT_EQ(instance::role(*script(QString::fromLatin1(name))), QString());
+  for (const char* name : {"handlers.vbs", "writer.vbs"})
+    EXPECT_EQ(instance::role(*script(QString::fromLatin1(name))), QString()) << name;
 }
 
 TEST_F(VarsEventWindowTest, OkWithNoneKeepsTheBindingsAndInstallsNothing) {

@@ -58,7 +58,8 @@ void fillSlots(engine::VarsStore& store) {
 
 TEST_F(VarsScreenshot, BothWindowsRenderInEveryLanguage) {
   fillSlots(*store);
-  for (const char* name : {"line1.vbs", "handlers.vbs"}) project->AddIxoScript(writeScript(QString::fromLatin1(name)), {}, true, false, false, {});
+  for (const char* name : {"line1.vbs", "handlers.vbs"})
+    project->AddIxoScript(writeScript(QString::fromLatin1(name)), {}, true, false, false, {});
   for (const auto& [varsId, handler] : {std::pair{"3", "OnTemperature"}, std::pair{"7", "OnPressure"}}) {
     auto binding = makeRef<clsEventSetting>();
     binding->m_strVarsID = QString::fromLatin1(varsId);

@@ -152,8 +152,9 @@ void frmVarMon::buildFrame() {
   grid->addWidget(cmbValueType, 0, 1, 1, 3);
   grid->addWidget(makeLabel("lblValue", "Value#13013"), 1, 0);
   grid->addWidget(txtValue, 1, 1, 1, 3);
-  makeButton(OpenFile, "cmdValue11", "...#13001")->setToolTip(QStringLiteral("#13002"));
-  makeButton(SaveFile, "cmdValue10", "...#13003")->setToolTip(QStringLiteral("#13004"));
+  makeButton(OpenFile, "cmdValue11", "...#13001")
+      ->setToolTip(QStringLiteral("Load a file into the variable#13002"));
+  makeButton(SaveFile, "cmdValue10", "...#13003")->setToolTip(QStringLiteral("Save the variable to a file#13004"));
   grid->addWidget(cmdValue[OpenFile], 2, 1);
   grid->addWidget(cmdValue[SaveFile], 2, 2);
   auto* getPut = new QHBoxLayout;
