@@ -111,6 +111,7 @@ bool Project::NewProject() {
     dropPanel();
     makePanel();
     clearMacroSlots();
+    emit aboutToReplaceEventBindings();
     events.clearBindings();
     SetCaption({});
     setModified(false);

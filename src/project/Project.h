@@ -154,6 +154,8 @@ class Project : public QObject {
   // A project was opened or saved under the path (the recent list).
   void projectFileUsed(const QString& path);
   void projectOpened();
+  // The Vars event bindings are about to be replaced by another project's.
+  void aboutToReplaceEventBindings();
   void shutdownWatchChanged();
   void dataSheetHideRequested();
   void schedulerStopRequested();

@@ -124,6 +124,7 @@ bool Project::openProjectSteps(const QString& path) {
     }
   }
 
+  emit aboutToReplaceEventBindings();
   events.clearBindings();
   log_->WriteMessage(LStr(246));
   events.ScriptFileName = reader.eventScriptName();

@@ -24,7 +24,7 @@ TEST(OptionsScreenshot, TheDialogRendersInEveryLanguageWithEveryTextShown) {
     options.m_chkScheduler = 1;
     options.m_chkMinimize = 1;
     frmOption dialog(options);
-    const QPixmap picture = renderWindow(dialog, QStringLiteral("options%1.png").arg(QLatin1String(suffix)));
+    const QPixmap picture = renderScreenshot(dialog, QStringLiteral("options%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(picture.toImage()), 20);
     for (const QCheckBox* box : dialog.findChildren<QCheckBox*>())
       EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
@@ -39,7 +39,7 @@ TEST(OptionsScreenshot, TheSplashShowsItsStartingTextInEveryLanguage) {
     InitLocale(language, QStringLiteral(TARVIX_BIN_DIR "/LangRes.dll"));
     frmSplash splash;
     splash.showNow();
-    const QPixmap picture = renderWindow(splash, QStringLiteral("splash%1.png").arg(QLatin1String(suffix)));
+    const QPixmap picture = renderScreenshot(splash, QStringLiteral("splash%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(picture.toImage()), 5);
     QStringList texts;
     for (const QLabel* label : splash.findChildren<QLabel*>()) {

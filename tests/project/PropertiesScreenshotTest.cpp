@@ -9,6 +9,7 @@
 #include "project/windows/frmProperty.h"
 #include "project/windows/frmReference.h"
 #include "support/ProjectFixture.h"
+#include "support/Screenshot.h"
 #include "ui/modLocale.h"
 
 namespace tarvix::test {
@@ -20,22 +21,6 @@ namespace {
 // the pictures used in the documentation.
 using PropertiesScreenshot = ProjectFixture;
 
-int distinctColours(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 3)
-    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
-  return int(colours.size());
-}
-
-QPixmap render(QWidget& window, const QString& name) {
-  window.show();
-  QApplication::processEvents();
-  const QPixmap picture = window.grab();
-  const QString folder = qEnvironmentVariable("TARVIX_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) picture.save(QDir(folder).filePath(name));
-  return picture;
-}
-
 TEST_F(PropertiesScreenshot, BothDialogsRenderInEveryLanguage) {
   for (const auto& [language, suffix] : {std::pair{1033, ""}, std::pair{1041, "-ja"}}) {
     InitLocale(language, QStringLiteral(TARVIX_BIN_DIR "/LangRes.dll"));
@@ -43,7 +28,7 @@ TEST_F(PropertiesScreenshot, BothDialogsRenderInEveryLanguage) {
     project->properties.m_chkPreload = 1;
     project->properties.m_txtPreCRDFile = QStringLiteral("/home/operator/plant/line2.crd");
     frmProperty dialog(*project);
-    const QPixmap properties = render(dialog, QStringLiteral("properties%1.png").arg(QLatin1String(suffix)));
+    const QPixmap properties = renderScreenshot(dialog, QStringLiteral("properties%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(properties.toImage()), 20);
     EXPECT_GE(dialog.width(), dialog.sizeHint().width());
 
@@ -53,7 +38,7 @@ TEST_F(PropertiesScreenshot, BothDialogsRenderInEveryLanguage) {
     reference.txtDescription->setText(QStringLiteral("Shared settings"));
     reference.cmdAdd->click();
     reference.lstObject->topLevelItem(1)->setCheckState(0, Qt::Checked);
-    const QPixmap objects = render(reference, QStringLiteral("object-reference%1.png").arg(QLatin1String(suffix)));
+    const QPixmap objects = renderScreenshot(reference, QStringLiteral("object-reference%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(objects.toImage()), 20);
     reference.hide();
     dialog.hide();

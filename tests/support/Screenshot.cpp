@@ -14,7 +14,7 @@ int distinctColours(const QImage& image) {
   return int(colours.size());
 }
 
-QPixmap renderWindow(QWidget& window, const QString& name) {
+QPixmap renderScreenshot(QWidget& window, const QString& name) {
   window.show();
   QApplication::processEvents();
   const QPixmap picture = window.grab();

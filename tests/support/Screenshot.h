@@ -2,17 +2,19 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 class QWidget;
 
 namespace tarvix::test {
 
-// How many colours a picture shows, sampling every third pixel: a blank or
-// half-painted window shows only a few.
+// How many colours a sample of every third pixel holds: a window that drew
+// nothing but its background has very few.
 int distinctColours(const QImage& image);
 
-// Shows the window, lets it paint and grabs it. With TARVIX_SCREENSHOT_DIR set
-// the picture is also saved there under the name, for the documentation.
-QPixmap renderWindow(QWidget& window, const QString& name);
+// Shows the window, lets it paint and grabs it. With TARVIX_SCREENSHOT_DIR
+// set (and "-platform xcb" under Xvfb) the picture is also saved there under
+// the name, for the documentation.
+QPixmap renderScreenshot(QWidget& window, const QString& name);
 
 }  // namespace tarvix::test

@@ -24,6 +24,8 @@
 #include "project/RecentProjects.h"
 #include "ui/modLocale.h"
 #include "ui/windows/ScriptGrid.h"
+#include "vars/windows/frmVarMon.h"
+#include "vars/windows/frmVarsEvent.h"
 
 namespace tarvix::test {
 namespace {
@@ -338,8 +340,12 @@ TEST_F(MainWindowTest, MessageLogKeepsNoChosenLineAndTheWindowMarksWhatIsNotTher
   window->cmbMessage->setCurrentIndex(2);
   EXPECT_EQ(window->cmbMessage->currentIndex(), -1);
 
-  window->mnuToolItem[0]->trigger();  // the Vars editor comes with a later version
-  EXPECT_EQ(messages(), QStringList{LStr(263)});
+  window->mnuToolItem[0]->trigger();
+  EXPECT_TRUE(window->varsWindow().isVisible());
+  window->mnuToolItem[1]->trigger();
+  ASSERT_TRUE(window->varsEventWindow());
+  EXPECT_TRUE(window->varsEventWindow()->isVisible());
+  EXPECT_TRUE(messages().isEmpty());
   window->mnuToolItem[3]->trigger();
   EXPECT_TRUE(window->dataSheetWindow().isVisible());
   window->mnuToolItem[7]->trigger();

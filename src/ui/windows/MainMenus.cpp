@@ -23,6 +23,8 @@
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmMain.h"
 #include "datasheet/windows/frmDataSheet.h"
+#include "vars/windows/frmVarMon.h"
+#include "vars/windows/frmVarsEvent.h"
 
 namespace tarvix {
 
@@ -271,7 +273,10 @@ void frmMain::runToolItem(int item) {
       }
       break;
     case 0:
-    case 1:
+      varMon_->show();
+      varMon_->raise();
+      break;
+    case 1: showVarsEventWindow(); break;
     case 5: notAvailable(); break;
     case 9: editOptions(); break;
     default: {
@@ -287,6 +292,12 @@ void frmMain::runToolItem(int item) {
       break;
     }
   }
+}
+
+void frmMain::showVarsEventWindow() {
+  if (!varsEvent_) varsEvent_ = new frmVarsEvent(*project_, this);
+  varsEvent_->show();
+  varsEvent_->raise();
 }
 
 void frmMain::rebuildObjectMenu() {

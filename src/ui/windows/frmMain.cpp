@@ -41,6 +41,8 @@
 #include "ui/windows/LocalizeForm.h"
 #include "ui/windows/ScriptGrid.h"
 #include "vars/VarsTexts.h"
+#include "vars/windows/frmVarMon.h"
+#include "vars/windows/frmVarsEvent.h"
 
 namespace tarvix {
 
@@ -91,6 +93,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   // The tool windows are loaded hidden.
   dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
   taskWindow_ = new frmTask(*project_, *scheduler_, this);
+  varMon_ = new frmVarMon(processContext, *project_, *varsTexts_, this);
 
   buildMenus();
   buildEditBar();
@@ -117,6 +120,8 @@ frmMain::~frmMain() {
   timer_.reset();
   varsReports_.reset();
   dataSheet_->hide();
+  delete varsEvent_;
+  delete varMon_;
   // The project goes while the controls it updates still exist, and tells
   // this window nothing more on its way.
   disconnect(project_.get(), nullptr, this, nullptr);
@@ -179,6 +184,8 @@ void frmMain::sizeGridColumns() {
   }
   grdScripts->verticalHeader()->setDefaultSectionSize(metrics.height() + metrics.height() / 2);
 }
+
+frmVarsEvent* frmMain::varsEventWindow() const { return varsEvent_; }
 
 bool frmMain::OpenProject(const QString& path) { return project_->OpenProject(path); }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 #include "app/AppSettings.h"
@@ -35,6 +36,8 @@ class VarsProblemReports;
 class VarsTexts;
 class frmDataSheet;
 class frmTask;
+class frmVarMon;
+class frmVarsEvent;
 
 // The main window: it owns the project and shows it (the script grid, the
 // edit and function-key tool bars, the menus, the message log and the row
@@ -66,6 +69,9 @@ class frmMain : public QMainWindow, public StartupWindow {
   AppOptions& options() { return options_; }
   const AppOptions& startupOptions() const override { return options_; }
   void applyOptions();
+  frmVarMon& varsWindow() const { return *varMon_; }
+  // The Vars event window while it is open.
+  frmVarsEvent* varsEventWindow() const;
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -151,6 +157,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   void runWindowItem(int item);
   void runToolItem(int item);
   void runHelpItem(int item);
+  void showVarsEventWindow();
   void rebuildObjectMenu();
   void updateRecentMenu();
   void updateMacroToolTips();
@@ -183,6 +190,8 @@ class frmMain : public QMainWindow, public StartupWindow {
   AppOptions options_;
   QString settingsPath_;
   bool forcedClose_ = false;
+  frmVarMon* varMon_ = nullptr;
+  QPointer<frmVarsEvent> varsEvent_;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };
