@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "app/ProgramFolder.h"
 #include "engine/context/EngineContext.h"
 #include "ui/windows/ScriptGrid.h"
 
@@ -13,11 +14,16 @@ MainWindowFixture::MainWindowFixture() {
   // The window makes its own project; the fixture's would only register a
   // second manager class.
   project.reset();
+  // The window's program bank keeps its user copy in the temporary folder.
+  SetProgramFolderOverride(folder.path());
   window = std::make_unique<frmMain>(*processRoot->defaultContext());
   window->show();
 }
 
-MainWindowFixture::~MainWindowFixture() { window.reset(); }
+MainWindowFixture::~MainWindowFixture() {
+  window.reset();
+  SetProgramFolderOverride({});
+}
 
 QString MainWindowFixture::copyDemo() {
   const QDir source(QStringLiteral(TARVIX_TEST_DATA "/../../../resources/demo"));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
 #include "dispatch/AutomationError.h"
 #include "engine/panel/Dialdeck.h"
@@ -266,9 +267,12 @@ void frmMain::runToolItem(int item) {
         }
       }
       break;
+    case 5:
+      bankWindow_->show();
+      bankWindow_->raise();
+      break;
     case 0:
     case 1:
-    case 5:
     case 9: notAvailable(); break;
     default: {
       // A user-shared object placed in the menu: its Show method by name.

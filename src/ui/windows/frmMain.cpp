@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "bank/ProgramBank.h"
+#include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/context/DataStoreLink.h"
@@ -72,6 +74,8 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   // The tool windows are loaded hidden.
   dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
   taskWindow_ = new frmTask(*project_, *scheduler_, this);
+  bank_ = std::make_unique<ProgramBank>(BankFiles::forProgram());
+  bankWindow_ = new frmBank(*bank_, *project_, this);
 
   buildMenus();
   buildEditBar();
@@ -95,6 +99,7 @@ frmMain::~frmMain() {
   timer_.reset();
   varsReports_.reset();
   dataSheet_->hide();
+  bankWindow_->Unload();
   // The project goes while the controls it updates still exist, and tells
   // this window nothing more on its way.
   disconnect(project_.get(), nullptr, this, nullptr);

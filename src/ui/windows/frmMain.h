@@ -31,6 +31,8 @@ class VarsProblemReports;
 class VarsTexts;
 class frmDataSheet;
 class frmTask;
+class frmBank;
+class ProgramBank;
 
 // The main window: it owns the project and shows it (the script grid, the
 // edit and function-key tool bars, the menus, the message log and the row
@@ -52,6 +54,7 @@ class frmMain : public QMainWindow {
   frmDataSheet& dataSheetWindow() const { return *dataSheet_; }
   TaskScheduler& scheduler() const { return *scheduler_; }
   frmTask& taskWindow() const { return *taskWindow_; }
+  frmBank& bankWindow() const { return *bankWindow_; }
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -141,6 +144,8 @@ class frmMain : public QMainWindow {
   std::unique_ptr<VarsProblemReports> varsReports_;
   frmDataSheet* dataSheet_ = nullptr;
   frmTask* taskWindow_ = nullptr;
+  std::unique_ptr<ProgramBank> bank_;
+  frmBank* bankWindow_ = nullptr;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };
