@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -68,6 +69,7 @@ QIcon buttonIcon(const QString& key) {
   QStyle* style = QApplication::style();
   static const QHash<QString, std::pair<const char*, QStyle::StandardPixmap>> themed{
       {QStringLiteral("update"), {"document-save", QStyle::SP_DialogSaveButton}},
+      {QStringLiteral("readme"), {"help-about", QStyle::SP_FileDialogInfoView}},
       {QStringLiteral("addcategory"), {"folder-new", QStyle::SP_FileDialogNewFolder}},
       {QStringLiteral("addprogram"), {"document-new", QStyle::SP_FileIcon}},
       {QStringLiteral("removecategory"), {"edit-delete", QStyle::SP_DialogDiscardButton}},
@@ -92,6 +94,9 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   treeBank = new QTreeWidget;
   treeBank->setObjectName(QStringLiteral("treeBank"));
   treeBank->setHeaderHidden(true);
+  // Long titles scroll sideways instead of being cut short.
+  treeBank->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  treeBank->header()->setStretchLastSection(false);
   treeBank->setContextMenuPolicy(Qt::CustomContextMenu);
   tabProgram = new QTabBar;
   tabProgram->setObjectName(QStringLiteral("tabProgram"));
@@ -105,12 +110,11 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   for (int box = 0; box < 2; ++box) {
     txtProgram[box] = new QPlainTextEdit;
     txtProgram[box]->setObjectName(QStringLiteral("txtProgram%1").arg(box));
-    txtProgram[box]->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The readme is prose and wraps; source lines keep their shape.
+    txtProgram[box]->setLineWrapMode(box == 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     txtProgram[box]->setReadOnly(true);
     textLayout->addWidget(txtProgram[box]);
   }
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  txtProgram[1]->setFont(fixed);
 
   picSplit = new QSplitter(Qt::Horizontal);
   picSplit->setObjectName(QStringLiteral("picSplit"));
@@ -129,6 +133,10 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   buildToolBar();
   buildPopup();
   LocalizeForm(this);
+  // Source lines line up in a fixed-pitch font, also under the interface font.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(txtProgram[1]->font().pointSize());
+  txtProgram[1]->setFont(fixed);
   resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
   picSplit->setSizes({TwipsToPixels(3000, logicalDpiX()), TwipsToPixels(7000, logicalDpiX())});
   showTab(0);
