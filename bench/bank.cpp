@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "support/EngineBench.h"
+#include "bank/BankSearch.h"
 #include "bank/JetSql.h"
 #include "engine/context/EngineContext.h"
 #include "bank/ProgramBank.h"
@@ -82,13 +83,26 @@ int main(int argc, char** argv) {
         return;
       }
     }
-    std::vector<double> openMs, searchMs;
+    std::vector<double> readMs, openMs, stepMs, searchMs;
     int nodes = 0;
     QString hit;
     for (int run = 0; run < runs; ++run) {
       QElapsedTimer timer;
       timer.start();
       ProgramBank bank(files);
+      {
+        ProgramBank model(files);
+        model.InitBank();
+        timer.restart();
+        model.ReadCategories();
+        readMs.push_back(timer.nsecsElapsed() / 1e6);
+        BankSearch search;
+        search.text = kNeedle;
+        timer.restart();
+        search.step(model.userBank());
+        stepMs.push_back(timer.nsecsElapsed() / 1e6);
+      }
+      timer.restart();
       frmBank window(bank, project);
       openMs.push_back(timer.nsecsElapsed() / 1e6);
       nodes = window.treeBank->topLevelItem(0)->childCount();
@@ -105,5 +119,7 @@ int main(int argc, char** argv) {
                 median(openMs));
     std::printf("search finding the last one: best %7.1f ms  median %7.1f ms  (goal < 100 ms)  hit: %s\n",
                 best(searchMs), median(searchMs), qPrintable(hit));
+    std::printf("  of which reading the bank: best %7.1f ms  median %7.1f ms\n", best(readMs), median(readMs));
+    std::printf("  of which the search step:  best %7.1f ms  median %7.1f ms\n", best(stepMs), median(stepMs));
   });
 }

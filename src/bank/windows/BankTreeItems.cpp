@@ -1,6 +1,7 @@
 #include "bank/windows/BankTreeItems.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 
@@ -11,15 +12,19 @@ namespace {
 
 constexpr int kIconSize = 16;
 
-// A node picture, with the lock drawn over its lower right corner for a locked node.
+// A node picture, with the lock drawn over its lower right corner for a
+// locked node; made once per kind, a bank holds thousands of nodes.
 QIcon nodeIcon(QStyle::StandardPixmap picture, bool locked) {
+  static QHash<int, QIcon> made;
+  const int key = int(picture) * 2 + int(locked);
+  if (const auto found = made.constFind(key); found != made.cend()) return *found;
   QPixmap pixmap = QApplication::style()->standardIcon(picture).pixmap(kIconSize, kIconSize);
   if (locked) {
     QPainter painter(&pixmap);
     const int half = kIconSize / 2 + 2;
     painter.drawPixmap(kIconSize - half, kIconSize - half, ToolIcon(QStringLiteral("lock")).pixmap(half, half));
   }
-  return QIcon(pixmap);
+  return *made.insert(key, QIcon(pixmap));
 }
 
 }  // namespace

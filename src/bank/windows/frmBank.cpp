@@ -229,7 +229,7 @@ void frmBank::buildPopup() {
 
 QTreeWidgetItem* frmBank::addNode(QTreeWidgetItem* parent, const QString& text, qint64 id, BankNodeKind kind,
                                   bool locked) {
-  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeBank);
+  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem;
   item->setText(0, text);
   item->setData(0, BankItem::Id, id);
   item->setData(0, BankItem::Kind, int(kind));
@@ -242,13 +242,13 @@ void frmBank::buildTree(bool readBank) {
   root_ = addNode(nullptr, BankRootText(), 0, BankNodeKind::Root, false);
   const auto categories = readBank ? bank_.ReadCategories() : std::nullopt;
   if (readBank && !categories) prompts().messageBox(LStr(23000), MsgBox::Exclamation, applicationTitle());
-  treeBank->setUpdatesEnabled(false);
+  // The whole tree is made before it joins the view, which then lays it out once.
   for (const BankCategory& category : categories.value_or(std::vector<BankCategory>{})) {
     QTreeWidgetItem* node = addNode(root_, category.name, category.id, BankNodeKind::Category, category.locked);
     for (const BankProgramRow& program : category.programs)
       addNode(node, TitleOfPath(program.titlePath), program.id, BankNodeKind::Program, program.locked);
   }
-  treeBank->setUpdatesEnabled(true);
+  treeBank->addTopLevelItem(root_);
   root_->setExpanded(true);
   selectNode(root_);
   // The program clipboard starts empty.
