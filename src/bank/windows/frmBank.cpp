@@ -172,7 +172,6 @@ void frmBank::buildToolBar() {
   cmbSearchText->setInsertPolicy(QComboBox::NoInsert);
   cmbSearchText->setFixedWidth(TwipsToPixels(kSearchBoxTwips, logicalDpiX()));
   cmbSearchText->setToolTip(QStringLiteral("#20019"));
-  connect(cmbSearchText, &QComboBox::currentTextChanged, this, [this](const QString& text) { search_.text = text; });
   for (const ButtonSpec& spec : kButtons) {
     if (!spec.key) {
       tbarMain->addSeparator();
