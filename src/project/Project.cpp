@@ -9,6 +9,7 @@
 #include "dispatch/ClassRegistry.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
+#include "engine/language/scripting/ScriptingClasses.h"
 #include "engine/panel/Dialdeck.h"
 #include "hosting/InstanceCommands.h"
 #include "hosting/MessageLog.h"
@@ -38,6 +39,8 @@ Project::Project(VarsTexts& varsTexts, QObject* parent)
   registerObjectClass(registry);
   registerEventSettingClass(registry);
   automation::registerIxoSqlEngineClass(registry);
+  // The script runtime's own classes (Scripting.Dictionary, Scripting.FileSystemObject).
+  scripting::registerScriptingClasses(registry);
 }
 
 Project::~Project() {

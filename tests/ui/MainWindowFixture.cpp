@@ -14,7 +14,8 @@ MainWindowFixture::MainWindowFixture() {
   // The window makes its own project; the fixture's would only register a
   // second manager class.
   project.reset();
-  // The settings file the window reads and writes lies in the test's folder.
+  // The settings file the window reads and writes and the program bank's
+  // user copy lie in the test's folder.
   SetProgramFolderOverride(folder.path());
   window = std::make_unique<frmMain>(*processRoot->defaultContext());
   window->show();

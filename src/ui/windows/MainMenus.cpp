@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
 #include "dispatch/AutomationError.h"
 #include "engine/panel/Dialdeck.h"
@@ -272,12 +273,15 @@ void frmMain::runToolItem(int item) {
         }
       }
       break;
+    case 5:
+      bankWindow_->show();
+      bankWindow_->raise();
+      break;
     case 0:
       varMon_->show();
       varMon_->raise();
       break;
     case 1: showVarsEventWindow(); break;
-    case 5: notAvailable(); break;
     case 9: editOptions(); break;
     default: {
       // A user-shared object placed in the menu: its Show method by name.

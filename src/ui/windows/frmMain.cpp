@@ -20,6 +20,8 @@
 
 #include "app/windows/TrayIcon.h"
 #include "app/windows/frmOption.h"
+#include "bank/ProgramBank.h"
+#include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/context/DataStoreLink.h"
@@ -94,6 +96,8 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   dataSheet_ = new frmDataSheet(project_->dataSheet(), this);
   taskWindow_ = new frmTask(*project_, *scheduler_, this);
   varMon_ = new frmVarMon(processContext, *project_, *varsTexts_, this);
+  bank_ = std::make_unique<ProgramBank>(BankFiles::forProgram());
+  bankWindow_ = new frmBank(*bank_, *project_, this);
 
   buildMenus();
   buildEditBar();
@@ -122,6 +126,7 @@ frmMain::~frmMain() {
   dataSheet_->hide();
   delete varsEvent_;
   delete varMon_;
+  bankWindow_->Unload();
   // The project goes while the controls it updates still exist, and tells
   // this window nothing more on its way.
   disconnect(project_.get(), nullptr, this, nullptr);
@@ -202,10 +207,6 @@ void frmMain::showRowScript() {
   } catch (...) {
     // The window is best effort, as a double click should be.
   }
-}
-
-void frmMain::notAvailable() {
-  prompts().messageBox(LStr(263), MsgBox::Information, applicationTitle());
 }
 
 // Closing: the running-scripts question (not for a forced close), the

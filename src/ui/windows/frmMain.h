@@ -38,6 +38,8 @@ class frmDataSheet;
 class frmTask;
 class frmVarMon;
 class frmVarsEvent;
+class frmBank;
+class ProgramBank;
 
 // The main window: it owns the project and shows it (the script grid, the
 // edit and function-key tool bars, the menus, the message log and the row
@@ -72,6 +74,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   frmVarMon& varsWindow() const { return *varMon_; }
   // The Vars event window while it is open.
   frmVarsEvent* varsEventWindow() const;
+  frmBank& bankWindow() const { return *bankWindow_; }
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -162,7 +165,6 @@ class frmMain : public QMainWindow, public StartupWindow {
   void updateRecentMenu();
   void updateMacroToolTips();
   void showRowScript();
-  void notAvailable();
   void showSchedulerMarks(bool on);
   void chooseMacro(int index);
   void editMacros();
@@ -192,6 +194,8 @@ class frmMain : public QMainWindow, public StartupWindow {
   bool forcedClose_ = false;
   frmVarMon* varMon_ = nullptr;
   QPointer<frmVarsEvent> varsEvent_;
+  std::unique_ptr<ProgramBank> bank_;
+  frmBank* bankWindow_ = nullptr;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };

@@ -1,0 +1,55 @@
+#include <QElapsedTimer>
+
+#include "bank/BankIntegrity.h"
+#include "bank/BankNames.h"
+#include "bank/ProgramBank.h"
+#include "engine/instance/IxoScript.h"
+#include "support/ProjectFixture.h"
+
+namespace tarvix::test {
+namespace {
+
+constexpr qint64 kLongestRunMs = 20000;
+
+// Every program of the masters the build made runs as written: added to a
+// project as the bank window adds it, its Main runs to the end without an
+// error and prints something.
+class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
+  const QString lang = QString::fromLatin1(GetParam());
+  const BankFiles files = BankFiles::in(QStringLiteral(TARVIX_BIN_DIR), folder.path(), lang);
+  ASSERT_TRUE(QFile::exists(files.master));
+  EXPECT_EQ(BankProblems(files.master), QStringList());
+  ProgramBank bank(files);
+  ASSERT_TRUE(bank.InitBank());
+  const auto categories = bank.ReadCategories();
+  ASSERT_TRUE(categories);
+  EXPECT_GE(categories->size(), 8u);
+  for (const BankCategory& category : *categories) {
+    EXPECT_FALSE(category.programs.empty()) << category.name.toStdString();
+    for (const BankProgramRow& program : category.programs) {
+      const std::string name = program.titlePath.toStdString();
+      EXPECT_TRUE(ValidateBankName(category.name) && ValidateBankName(TitleOfPath(program.titlePath))) << name;
+      const auto readme = bank.ReadTexts({category.id, category.name}, program.id, BankText::Readme);
+      EXPECT_GT(readme.value_or(QString()).size(), 40) << name;
+      const auto source = bank.ReadTexts({category.id, category.name}, program.id, BankText::Source);
+      ASSERT_TRUE(source) << name;
+      ASSERT_TRUE(project->AddIxoScript(QString(), QStringLiteral("Main"), true, false, false, *source)) << name;
+      engine::IxoScript* script = project->scripts().instances().rbegin()->second.get();
+      script->startScript(1);
+      // The snippets wait with Ext.Delay, which follows the real clock.
+      QElapsedTimer clock;
+      clock.start();
+      while (script->scriptState() == 1 && clock.elapsed() < kLongestRunMs) runUntil([] { return false; }, 10);
+      EXPECT_EQ(script->scriptState(), 0) << name << "\n" << script->output().join(u'\n').toStdString();
+      EXPECT_FALSE(script->output().isEmpty()) << name;
+    }
+  }
+  EXPECT_TRUE(prompts.records.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MasterSnippets, ::testing::Values("en", "ja"));
+
+}  // namespace
+}  // namespace tarvix::test
