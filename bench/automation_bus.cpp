@@ -5,7 +5,7 @@
 //    the watched slot to the moment the client receives the signal, while 20
 //    other scripts spin without any delay (goal: median < 1 ms, p99 < 10 ms).
 //
-//   scripts/bench.sh automation_bus
+//   scripts/bench.sh automation_bus [SPINNING]   (default 20; 0 for a baseline)
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "automation/bus/AutomationServer.h"
@@ -35,7 +36,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kRoundTrips = 5000;
 constexpr int kSignals = 300;
-constexpr int kSpinning = 20;
 constexpr int kWatchedSlot = 7;
 
 QDBusMessage varsCall(const QString& member, const QVariantList& arguments) {
@@ -67,7 +67,7 @@ class Receiver : public QObject {
 
 class Client : public QThread {
  public:
-  explicit Client(QString address) : address_(std::move(address)), arrivals(kSignals + 1) {}
+  explicit Client(QString address) : arrivals(kSignals + 1), address_(std::move(address)) {}
 
   std::atomic<bool> watching{false};
   double getsPerSecond = 0, setsPerSecond = 0;
@@ -101,6 +101,7 @@ class Client : public QThread {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const int spinning = argc > 1 ? std::atoi(argv[1]) : 20;
   auto store = std::make_shared<engine::VarsStore>(QString(), 2000, 1000);
   engine::setProcessVarsStore(store);
   // Noted before the server hears of the write, so the lateness includes
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     script->startScript(1);
     scripts.push_back(script);
   };
-  for (int i = 0; i < kSpinning; ++i) start(QStringLiteral("Do\n  x = x + 1\nLoop\n"));
+  for (int i = 0; i < spinning; ++i) start(QStringLiteral("Do\n  x = x + 1\nLoop\n"));
   start(QStringLiteral("For i = 1 To %1\n  Ext.Delay 20\n  Vars(%2).Value = i\nNext\n").arg(kSignals).arg(kWatchedSlot));
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Vars Changed signal with %d scripts spinning: %zu of %d heard, lateness median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              kSpinning, lateMs.size(), kSignals, bench::percentile(lateMs, 0.5), bench::percentile(lateMs, 0.99),
+              spinning, lateMs.size(), kSignals, bench::percentile(lateMs, 0.5), bench::percentile(lateMs, 0.99),
               bench::percentile(lateMs, 1.0));
   return 0;
 }
