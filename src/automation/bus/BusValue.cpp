@@ -124,6 +124,20 @@ VarType elementTypeOf(const QString& arraySignature) {
 
 Variant read(const QVariant& value, const ObjectPaths& paths, Budget& budget);
 
+// Inside an array of an incoming argument. Leaving it also when reading an
+// element failed frees the reader's state for it, which would otherwise be
+// lost with the whole message it points into.
+class InsideArray {
+ public:
+  explicit InsideArray(const QDBusArgument& argument) : argument_(argument) { argument_.beginArray(); }
+  ~InsideArray() { argument_.endArray(); }
+  InsideArray(const InsideArray&) = delete;
+  InsideArray& operator=(const InsideArray&) = delete;
+
+ private:
+  const QDBusArgument& argument_;
+};
+
 Variant readArgument(const QDBusArgument& argument, const ObjectPaths& paths, Budget& budget) {
   switch (argument.currentType()) {
     case QDBusArgument::BasicType: return read(argument.asVariant(), paths, budget);
@@ -135,13 +149,14 @@ Variant readArgument(const QDBusArgument& argument, const ObjectPaths& paths, Bu
     case QDBusArgument::ArrayType: {
       const VarType elementType = elementTypeOf(argument.currentSignature());
       std::vector<Variant> elements;
-      argument.beginArray();
-      while (!argument.atEnd()) {
-        budget.take(1);
-        Variant element = readArgument(argument, paths, budget);
-        elements.push_back(elementType == VarType::Variant ? std::move(element) : element.convertedTo(elementType));
+      {
+        const InsideArray inside(argument);
+        while (!argument.atEnd()) {
+          budget.take(1);
+          Variant element = readArgument(argument, paths, budget);
+          elements.push_back(elementType == VarType::Variant ? std::move(element) : element.convertedTo(elementType));
+        }
       }
-      argument.endArray();
       return arrayOf(elementType, std::move(elements));
     }
     case QDBusArgument::StructureType: {
