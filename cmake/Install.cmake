@@ -4,11 +4,20 @@
 # where desktops look for them. `cpack -G DEB` packs the same tree.
 set(TARVIX_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvix)
 
-install(TARGETS tarvix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarvix tarvixctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command-line client's completion, and the bus activation file that
+# starts the installed program for automation.
+install(FILES ${CMAKE_BINARY_DIR}/share/bash-completion/completions/tarvixctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(TARVIX_EXECUTABLE ${CMAKE_INSTALL_FULL_BINDIR}/tarvix)
+configure_file(${PROJECT_SOURCE_DIR}/tools/tarvixctl/org.tarvix.Tarvix.service.in
+               ${CMAKE_BINARY_DIR}/installed/org.tarvix.Tarvix.service @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/installed/org.tarvix.Tarvix.service DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
 if(TARGET ixoscript)
   install(TARGETS ixoscript RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES ${TARVIX_PROGRAM_DIR}/LangRes.dll DESTINATION ${TARVIX_DATA_DESTINATION})
+install(FILES ${TARVIX_PROGRAM_DIR}/LangRes.dll ${TARVIX_PROGRAM_DIR}/scriptbank_master_en.mdb
+              ${TARVIX_PROGRAM_DIR}/scriptbank_master_ja.mdb DESTINATION ${TARVIX_DATA_DESTINATION})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/demo DESTINATION ${TARVIX_DATA_DESTINATION})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/tarvix.desktop

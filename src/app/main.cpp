@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstdio>
+#include <memory>
 
 #include "app/LaunchArguments.h"
 #include "app/ProcessSearch.h"
@@ -6,6 +8,8 @@
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
 #include "app/windows/frmSplash.h"
+#include "automation/bus/AutomationServer.h"
+#include "automation/bus/BusAddress.h"
 #include "base/PromptService.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
@@ -17,6 +21,21 @@ namespace {
 
 constexpr int kEngineRunningText = 203;
 constexpr int kStartFailedText = 205;
+
+// Puts the program on the session bus. Without a bus (or with a second
+// copy holding the name) a desktop start goes on; an automation start has
+// nothing to do then.
+std::unique_ptr<tarvix::bus::AutomationServer> startAutomationServer(tarvix::frmMain& window) {
+  const QString address = tarvix::bus::sessionBusAddress();
+  if (!tarvix::bus::isLocalBusAddress(address)) {
+    std::fprintf(stderr, "tarvix: the session bus address is not local, automation is off: %s\n", qPrintable(address));
+    return nullptr;
+  }
+  auto server = std::make_unique<tarvix::bus::AutomationServer>(window, QDBusConnection::sessionBus());
+  if (server->start()) return server;
+  std::fprintf(stderr, "tarvix: automation is off: %s\n", qPrintable(server->errorText()));
+  return nullptr;
+}
 
 }  // namespace
 
@@ -72,6 +91,8 @@ int main(int argc, char* argv[]) {
       ~ForgetWindow() { window = nullptr; }
     } forgetWindow{mainWindow};
     if (terminated) window.forceClose();
+    const std::unique_ptr<bus::AutomationServer> server = startAutomationServer(window);
+    if (launch.automation && !server) return 1;
 
     StartupMode mode;
     mode.automation = launch.automation;

@@ -21,6 +21,17 @@ int clsScrPanel::memberId(QStringView name) const {
   return DispId::Unknown;
 }
 
+std::vector<MemberInfo> clsScrPanel::members() const {
+  const std::vector<MemberInfo> declared = panel_->members();
+  std::vector<MemberInfo> result;
+  for (QStringView name : kMembers) {
+    for (const MemberInfo& info : declared) {
+      if (name.compare(info.name, Qt::CaseInsensitive) == 0) result.push_back({name.toString(), info.kinds});
+    }
+  }
+  return result;
+}
+
 Variant clsScrPanel::invoke(int id, CallKind kind, std::span<Variant> args) {
   if (id < 1 || id > static_cast<int>(kMembers.size())) raiseError(ErrorNumber::ObjectDoesNotSupport);
   const Variant result = panel_->call(kMembers[id - 1], kind, args);

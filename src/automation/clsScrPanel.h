@@ -16,6 +16,8 @@ class clsScrPanel final : public DispatchObject {
   int memberId(QStringView name) const override;
   Variant invoke(int id, CallKind kind, std::span<Variant> args) override;
   QString typeName() const override { return QStringLiteral("clsScrPanel"); }
+  // The members passed on, as the panel declares them.
+  std::vector<MemberInfo> members() const override;
 
   engine::Dialdeck& panel() const { return *panel_; }
 

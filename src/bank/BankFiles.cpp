@@ -1,9 +1,7 @@
 #include "bank/BankFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "app/ProgramFolder.h"
 #include "ui/modLocale.h"
@@ -15,14 +13,8 @@ constexpr int kJapanese = 1041;
 
 QString masterName(const QString& lang) { return QStringLiteral("scriptbank_master_%1.mdb").arg(lang); }
 
-// Read-only data is looked up beside the executable, then in the installed data folders.
-QString masterFolder(const QString& lang) {
-  const QString beside = QCoreApplication::applicationDirPath();
-  if (QFileInfo::exists(QDir(beside).filePath(masterName(lang)))) return beside;
-  const QString installed =
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("tarvix/") + masterName(lang));
-  return installed.isEmpty() ? beside : QFileInfo(installed).path();
-}
+// The master is read-only data: beside the executable, else in the installed data folder.
+QString masterFolder(const QString& lang) { return QFileInfo(ReadOnlyDataFile(masterName(lang))).path(); }
 
 }  // namespace
 

@@ -75,6 +75,20 @@ class MemberTable {
 
   const QString& typeName() const { return typeName_; }
 
+  std::vector<MemberInfo> members() const {
+    std::vector<MemberInfo> result;
+    result.reserve(members_.size());
+    for (const Member& m : members_) {
+      MemberInfo info{m.name, {}};
+      for (CallKind kind : {CallKind::Method, CallKind::PropertyGet, CallKind::PropertyLet, CallKind::PropertySet}) {
+        const Slot& slot = m.byKind[slotOf(kind)];
+        if (slot.handler) info.kinds.push_back({kind, slot.minArgs, slot.maxArgs});
+      }
+      result.push_back(std::move(info));
+    }
+    return result;
+  }
+
   int memberId(QStringView name) const {
     if (name.isEmpty()) return defaultIndex_ == DispId::Unknown ? DispId::Unknown : DispId::Value;
     return ids_.value(name.toString().toLower(), DispId::Unknown);
@@ -103,6 +117,7 @@ class MemberTable {
     int maxArgs = 0;
   };
   struct Member {
+    QString name;  // as first declared
     Slot byKind[4];
   };
 
@@ -120,7 +135,7 @@ class MemberTable {
     const QString key = name.toString().toLower();
     int id = ids_.value(key, DispId::Unknown);
     if (id == DispId::Unknown) {
-      members_.push_back({});
+      members_.push_back({name.toString(), {}});
       id = static_cast<int>(members_.size());
       ids_.insert(key, id);
     }
@@ -143,6 +158,7 @@ class DispatchClass : public DispatchObject {
     return T::table().invoke(static_cast<T&>(*this), id, kind, args);
   }
   QString typeName() const override { return T::table().typeName(); }
+  std::vector<MemberInfo> members() const override { return T::table().members(); }
 };
 
 }  // namespace tarvix

@@ -28,6 +28,23 @@ enum : int {
 };
 }
 
+// One member as other programs see it: its name as declared, and for each
+// kind of call it answers, the range of argument counts (max < 0: no limit).
+struct MemberInfo {
+  struct Kind {
+    CallKind kind;
+    int minArgs;
+    int maxArgs;
+  };
+  QString name;
+  std::vector<Kind> kinds;
+  const Kind* find(CallKind kind) const {
+    for (const Kind& k : kinds)
+      if (k.kind == kind) return &k;
+    return nullptr;
+  }
+};
+
 // An object that scripts call by member name. Calls are split into lookup
 // (memberId, letter case ignored, resolved once per call site) and invoke.
 //
@@ -51,6 +68,10 @@ class DispatchObject : public RefCounted {
 
   // The class name TypeName() reports.
   virtual QString typeName() const { return QStringLiteral("Object"); }
+
+  // The members the object declares, in declaration order; empty when it
+  // cannot list them (it may still answer calls by name).
+  virtual std::vector<MemberInfo> members() const { return {}; }
 
   // The elements For Each visits, in order; error 451 when the object is not
   // a collection.

@@ -266,6 +266,11 @@ QStringList IxoScript::output() const {
 
 void IxoScript::refreshWindow() {
   if (window_) window_->setRunState(scriptState(), currentLine());
+  if (!stateObserver_) return;
+  const int state = scriptState();
+  if (state == reportedState_) return;
+  reportedState_ = state;
+  stateObserver_(state);
 }
 
 void IxoScript::refreshStartupBox() {

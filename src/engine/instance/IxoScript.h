@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "dispatch/DispatchClass.h"
@@ -75,6 +76,10 @@ class IxoScript final : public DispatchClass<IxoScript> {
   ScriptWindow& window();
   bool hasWindow() const { return window_ != nullptr; }
 
+  // Told with the new run state whenever it changed; checked after every
+  // run command and every slice, so a change is heard as it happens.
+  void setStateObserver(std::function<void(int state)> observer) { stateObserver_ = std::move(observer); }
+
   // The window's Save As: asks for a path, saves there and marks the file
   // name changed. False when cancelled or the file could not be written.
   bool saveAs();
@@ -133,6 +138,8 @@ class IxoScript final : public DispatchClass<IxoScript> {
   QString role_;
   QList<OutputLine> output_;
   Ref<VarsObject> vars_;
+  std::function<void(int)> stateObserver_;
+  int reportedState_ = 0;
   int weight_;
   bool fileNameChanged_ = false;
   bool editLocked_ = false;

@@ -253,6 +253,7 @@ void VarsStore::setValue(int index, const Variant& value) {
     pending_.insert(index);
     if (!flushTimer_.isActive()) flushTimer_.start(retryDelayMs_);
   }
+  emit valueWritten(index);
 }
 
 bool VarsStore::changed(int index) const { return slot(index).changed; }

@@ -69,6 +69,10 @@ class VarsStore final : public QObject {
   QString databasePath() const;
   const QString& damagedFileKeptAs() const { return damagedKeptAs_; }
 
+ signals:
+  // Every write of a value (the change flag is set with it).
+  void valueWritten(int index);
+
  private:
   struct Slot {
     Variant value;
