@@ -24,7 +24,7 @@ class StartAndShutdownTest : public ::testing::Test {
     for (const char* name : {"program", "home", "config", "data", "runtime", "project"})
       ASSERT_TRUE(QDir(root_.path()).mkpath(QString::fromLatin1(name)));
     QFile::setPermissions(folder("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const char* name : {"tarvix", "LangRes.dll"}) {
+    for (const char* name : {"tarvix", "LangRes.dll", "scriptbank_master_en.mdb", "scriptbank_master_ja.mdb"}) {
       ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIX_BIN_DIR "/") + QString::fromLatin1(name),
                               folder("program") + u'/' + QString::fromLatin1(name)))
           << name;
