@@ -1,0 +1,68 @@
+' Operations whose right operand is a constant give what the general forms give,
+' on every kind of left operand, including the edges of Integer and Long.
+Const LIMIT = 30
+Function Show(v)
+  Show = TypeName(v) & ":" & v
+End Function
+Dim values, v, line
+values = Array(CInt(7), CInt(-7), 32767, -32768, CLng(100000), 2147483647, -2147483647 - 1, 2.5, "12", "abc", _
+               True, Empty, CCur(3.5), CByte(200))
+For Each v In values
+  line = Show(v) & " ->"
+  On Error Resume Next
+  Err.Clear : line = line & " +1=" & Show(v + 1) : If Err.Number <> 0 Then line = line & " +1=err" & Err.Number
+  Err.Clear : line = line & " -1=" & Show(v - 1) : If Err.Number <> 0 Then line = line & " -1=err" & Err.Number
+  Err.Clear : line = line & " *3=" & Show(v * 3) : If Err.Number <> 0 Then line = line & " *3=err" & Err.Number
+  Err.Clear : line = line & " \-1=" & Show(v \ -1) : If Err.Number <> 0 Then line = line & " \-1=err" & Err.Number
+  Err.Clear : line = line & " mod-1=" & Show(v Mod -1) : If Err.Number <> 0 Then line = line & " mod-1=err" & Err.Number
+  Err.Clear : line = line & " mod7=" & Show(v Mod 7) : If Err.Number <> 0 Then line = line & " mod7=err" & Err.Number
+  Err.Clear : line = line & " \0=" & Show(v \ 0) : If Err.Number <> 0 Then line = line & " \0=err" & Err.Number
+  Err.Clear : line = line & " =12:" & (v = 12) : If Err.Number <> 0 Then line = line & " =12:err" & Err.Number
+  Err.Clear : line = line & " <>""12"":" & (v <> "12") : If Err.Number <> 0 Then line = line & " <>""12"":err" & Err.Number
+  Err.Clear : line = line & " <LIMIT:" & (v < LIMIT) : If Err.Number <> 0 Then line = line & " <LIMIT:err" & Err.Number
+  Err.Clear : line = line & " >=-1:" & (v >= -1) : If Err.Number <> 0 Then line = line & " >=-1:err" & Err.Number
+  On Error GoTo 0
+  Ext.Print line
+Next
+Ext.Print Show(Null + 1) & " " & Show(Null Mod 2) & " " & Show(Null = 1)
+
+' Select Case tests with constants: values, Is and ranges.
+Function Classify(x)
+  Select Case x
+    Case "zero", 0 : Classify = "nothing"
+    Case Is < 0 : Classify = "negative"
+    Case 1 To 9 : Classify = "digit"
+    Case "10" : Classify = "ten as text"
+    Case Else : Classify = "other"
+  End Select
+End Function
+Ext.Print Classify(0) & " " & Classify("zero") & " " & Classify(-3) & " " & Classify(5) & " " & Classify(10) & " " & _
+          Classify("10") & " " & Classify(2.5) & " " & Classify(99)
+
+' Arrays of two and of nine dimensions, read and written in loops.
+Dim grid(3, 4), deep(1, 1, 1, 1, 1, 1, 1, 1, 1), i, j, total
+For i = 0 To 3
+  For j = 0 To 4
+    grid(i, j) = i * 10 + j
+  Next
+Next
+total = 0
+For i = 0 To 3
+  For j = 0 To 4
+    total = total + grid(i, j)
+  Next
+Next
+deep(1, 0, 1, 0, 1, 0, 1, 0, 1) = "corner"
+Ext.Print total & " " & grid(3, 4) & " " & deep(1, 0, 1, 0, 1, 0, 1, 0, 1) & " " & UBound(deep, 9)
+On Error Resume Next
+v = grid(4, 0) : Ext.Print "outside: " & Err.Number : Err.Clear
+v = grid(1) : Ext.Print "too few indices: " & Err.Number : Err.Clear
+v = grid(1, "x") : Ext.Print "index that is no number: " & Err.Number : Err.Clear
+v = deep(1, 0, 1, 0, 1, 0, 1, 0, 2) : Ext.Print "ninth index outside: " & Err.Number : Err.Clear
+On Error GoTo 0
+
+' Deep recursion grows the stack and gives it back; the result is the same on every run.
+Function Depth(n)
+  If n = 0 Then Depth = 0 Else Depth = Depth(n - 1) + 1
+End Function
+Ext.Print Depth(2500) & " " & Depth(10) & " " & Depth(2500)
