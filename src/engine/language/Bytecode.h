@@ -41,6 +41,9 @@ enum class Op : std::uint8_t {
   Jump,          // a: target
   JumpIfFalse,   // a: target; pops the condition
   JumpIfTrue,
+  // a: target; a jump that the search for the next statement after an error
+  // (On Error Resume Next) does not follow, unlike Jump.
+  SkipTo,
   Add, Subtract, Multiply, Divide, IntDivide, Mod, Power, Concat,
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
   And, Or, Xor, Eqv, Imp,

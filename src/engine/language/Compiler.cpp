@@ -1040,8 +1040,7 @@ class ProcCompiler {
     // When the subject raises under On Error Resume Next, execution goes on at
     // the next line marker: this one, which leaves the statement; normal
     // execution jumps over it.
-    pushConst(Variant(true));
-    const int toTests = genJump(Op::JumpIfTrue, -1);
+    const int toTests = genJump(Op::SkipTo, 0);
     genLine(s.line);
     toEnd.push_back(genJump(Op::Jump, 0));
     patchHere(toTests);

@@ -55,6 +55,11 @@ inline std::int32_t indexValue(const Variant& v) {
   return d.toLong();
 }
 
+// Copies a value into the free slot at the stack top. Every slot above the
+// top is Empty (what pops a value leaves Empty behind), so the slot is
+// written without the release an assignment would first check for.
+inline void push(Variant* top, const Variant& value) { ::new (static_cast<void*>(top)) Variant(value); }
+
 inline void clearRange(Variant* from, Variant* to) {
   for (Variant* p = from; p < to; ++p)
     if (!p->isEmpty()) *p = Variant();
@@ -321,7 +326,10 @@ Variant* Execution::freshSegment(int seg, std::size_t need) {
   return segments_[seg].data.get();
 }
 
-void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObject* me, ResultMode mode) {
+// The calls, frames and variables the interpreter loop uses are inline, so
+// that they are compiled into it (an out-of-line member of a library built
+// position-independent may be replaced at load time, so it is never inlined).
+inline void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObject* me, ResultMode mode) {
   const CompiledProc& proc = *runtime_.program.procs[procIndex];
   if (argc != proc.paramCount) raiseError(ErrorNumber::WrongArgumentCount);
   if (frames_.size() >= kMaxFrames) raiseError(ErrorNumber::OutOfStackSpace);
@@ -349,7 +357,7 @@ void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObjec
     if (base[slot].isByRef()) base[slot] = Variant(base[slot].deref());
 }
 
-void Execution::popFrame() {
+inline void Execution::popFrame() {
   releasePins(frames_.size());
   Frame& f = frames_.back();
   clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
@@ -363,7 +371,7 @@ void Execution::unwindAll() {
   }
 }
 
-Variant& Execution::variable(Frame& f, std::int32_t ref) {
+inline Variant& Execution::variable(Frame& f, std::int32_t ref) {
   const std::int32_t index = varIndexOf(ref);
   switch (varKindOf(ref)) {
     case VarKind::Local: return f.base[index].deref();
@@ -372,14 +380,14 @@ Variant& Execution::variable(Frame& f, std::int32_t ref) {
   }
 }
 
-Variant* Execution::callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, ResultMode mode) {
+inline Variant* Execution::callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, ResultMode mode) {
   if (ScriptObject* so = asScriptObject(obj); so && &so->runtime() == &runtime_)
     return callScriptMember(so, id, kind, slot, argc, mode);
   ObjectRef keep(obj);
   return completeCall(obj->invoke(id, kind, std::span<Variant>(slot + 1, argc)), slot, argc, mode);
 }
 
-Variant* Execution::completeCall(Variant result, Variant* slot, int argc, ResultMode mode) {
+inline Variant* Execution::completeCall(Variant result, Variant* slot, int argc, ResultMode mode) {
   clearRange(slot + 1, slot + 1 + argc);
   if (mode == ResultMode::Discard) {
     *slot = Variant();
@@ -389,7 +397,7 @@ Variant* Execution::completeCall(Variant result, Variant* slot, int argc, Result
   return slot + 1;
 }
 
-Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc,
+inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc,
                                      ResultMode mode) {
   const ScriptClass& cls = so->scriptClass();
   if (id == DispId::Value) id = cls.defaultMember;
@@ -667,6 +675,7 @@ bool Execution::sliceCheck() {
   X(Jump) \
   X(JumpIfFalse) \
   X(JumpIfTrue) \
+  X(SkipTo) \
   X(Add) \
   X(Subtract) \
   X(Multiply) \
@@ -812,7 +821,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
-      TARVIX_OP(PushConst) *sp++ = proc->constants[a]; TARVIX_NEXT();
+      TARVIX_OP(PushConst) push(sp++, proc->constants[a]); TARVIX_NEXT();
       TARVIX_OP(PushEmpty) *sp++ = Variant(); TARVIX_NEXT();
       TARVIX_OP(PushMissing) *sp++ = Variant::missing(); break;
       TARVIX_OP(PushMe) *sp++ = Variant(f->me.get()); break;
@@ -823,7 +832,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         ++sp;
         break;
 
-      TARVIX_OP(LoadLocal) *sp++ = base[a].deref(); TARVIX_NEXT();
+      TARVIX_OP(LoadLocal) push(sp++, base[a].deref()); TARVIX_NEXT();
       TARVIX_OP(StoreLocal) {
         Variant& v = *--sp;
         letValue(v);
@@ -838,7 +847,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(RefLocal) *sp++ = Variant::byRef(&base[a].deref()); break;
       TARVIX_OP(ClearLocal) base[a] = Variant(); TARVIX_NEXT();
-      TARVIX_OP(LoadGlobal) *sp++ = globals.slot(a); TARVIX_NEXT();
+      TARVIX_OP(LoadGlobal) push(sp++, globals.slot(a)); TARVIX_NEXT();
       TARVIX_OP(StoreGlobal) {
         Variant& v = *--sp;
         letValue(v);
@@ -852,7 +861,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(RefGlobal) *sp++ = Variant::byRef(&globals.slot(a)); break;
-      TARVIX_OP(LoadField) *sp++ = static_cast<ScriptObject*>(f->me.get())->fields()[a]; TARVIX_NEXT();
+      TARVIX_OP(LoadField) push(sp++, static_cast<ScriptObject*>(f->me.get())->fields()[a]); TARVIX_NEXT();
       TARVIX_OP(StoreField) {
         Variant& v = *--sp;
         letValue(v);
@@ -1036,6 +1045,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_CALLED(newObject(a, sp));
         break;
       TARVIX_OP(Jump) ip = code + a; TARVIX_NEXT();
+      TARVIX_OP(SkipTo) ip = code + a; TARVIX_NEXT();
       TARVIX_OP(JumpIfFalse) {
         Variant& v = *--sp;
         const bool t = truth(v);

@@ -1,7 +1,5 @@
 #include "engine/language/ScriptObject.h"
 
-#include <typeinfo>
-
 #include "dispatch/SafeArray.h"
 #include "engine/language/Execution.h"
 
@@ -18,13 +16,6 @@ ScriptObject::ScriptObject(Runtime& runtime, const ScriptClass& cls)
 }
 
 ScriptObject::~ScriptObject() { runtime_->cycles.untrack(this); }
-
-// The type_info objects are compared by address: the program links statically,
-// so ScriptObject has one, and comparing the names would cost a strcmp for
-// every host object a script calls.
-ScriptObject* asScriptObject(DispatchObject* object) {
-  return &typeid(*object) == &typeid(ScriptObject) ? static_cast<ScriptObject*>(object) : nullptr;
-}
 
 int ScriptObject::memberId(QStringView name) const {
   const int id = cls_.memberIdOf(name);
