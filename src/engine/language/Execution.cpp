@@ -1167,11 +1167,15 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const Variant& limit = base[hidden];
         const Variant& step = base[hidden + 1];
         if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
-        if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
-          const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
-          if (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min()) {
-            v = Variant(static_cast<std::int32_t>(n));
-            if (step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong()) ip = code + body;
+        if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
+          const std::int64_t n = std::int64_t{intOf(v)} + intOf(step);
+          // The type the addition gives: Integer + Integer stays Integer while it fits.
+          const bool small = v.type() == VarType::Integer && step.type() == VarType::Integer &&
+                             n >= std::numeric_limits<std::int16_t>::min() &&
+                             n <= std::numeric_limits<std::int16_t>::max();
+          if (small || (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min())) {
+            v = small ? Variant(static_cast<std::int16_t>(n)) : Variant(static_cast<std::int32_t>(n));
+            if (intOf(step) >= 0 ? n <= intOf(limit) : n >= intOf(limit)) ip = code + body;
             TARVIX_NEXT();
           }
           // Past the end of Long: the counter becomes a Double, as the
