@@ -51,6 +51,9 @@ enum class Op : std::uint8_t {
   // word 2 = the literal sides of a comparison (as the plain forms' a).
   AddConst, SubtractConst, MultiplyConst, IntDivideConst, ModConst,
   EqualConst, NotEqualConst, LessConst, GreaterConst, LessEqualConst, GreaterEqualConst,
+  // The arithmetic with a constant on a local variable, without pushing it
+  // first: a = constant index, word 2 = slot.
+  AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
   // A comparison with a constant and a conditional jump in one: a = target,
   // word 2 = constant index, word 3 = literal sides. JumpIf... jumps when the
   // comparison is True, JumpUnless... when it is not (False or Null).
@@ -107,7 +110,8 @@ inline constexpr int opLength(Op op) {
     case Op::LoadByName: case Op::StoreByName: case Op::StoreNestedIndex: case Op::RefElement:
     case Op::AddConst: case Op::SubtractConst: case Op::MultiplyConst: case Op::IntDivideConst: case Op::ModConst:
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
-    case Op::GreaterEqualConst:
+    case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
+    case Op::IntDivideLocalConst: case Op::ModLocalConst:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForNext: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:

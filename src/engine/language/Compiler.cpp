@@ -87,6 +87,18 @@ std::optional<Op> constantForm(Op op) {
   }
 }
 
+// The constant form that also reads its left operand from a local, for the arithmetic.
+std::optional<Op> localConstantForm(Op op) {
+  switch (op) {
+    case Op::AddConst: return Op::AddLocalConst;
+    case Op::SubtractConst: return Op::SubtractLocalConst;
+    case Op::MultiplyConst: return Op::MultiplyLocalConst;
+    case Op::IntDivideConst: return Op::IntDivideLocalConst;
+    case Op::ModConst: return Op::ModLocalConst;
+    default: return std::nullopt;
+  }
+}
+
 CompiledProc::Kind procKind(Procedure::Kind k) {
   switch (k) {
     case Procedure::Kind::Sub: return CompiledProc::Kind::Sub;
@@ -342,6 +354,7 @@ class ProcCompiler {
   }
   void load(const Target& t) {
     Op op = t.kind == Target::Kind::Local ? Op::LoadLocal : t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField;
+    if (op == Op::LoadLocal) lastLocalLoad_ = here();
     gen(op, t.index, 1);
   }
   void store(const Target& t, bool isSet) {
@@ -408,6 +421,16 @@ class ProcCompiler {
   void binaryWith(Op op, int sides, const Expr& right) {
     if (const std::optional<Op> withConstant = constantForm(op)) {
       if (std::optional<Variant> value = foldConstant(right)) {
+        const std::optional<Op> onLocal = localConstantForm(*withConstant);
+        if (onLocal && lastLocalLoad_ == here() - 1) {
+          // The left operand was just loaded from a local: read it in place.
+          const std::uint32_t slot = static_cast<std::uint32_t>(operandOf(proc_.code.back()));
+          proc_.code.pop_back();
+          lastComparison_ = here();
+          gen(*onLocal, constant(*value), 0);
+          word(slot);
+          return;
+        }
         lastComparison_ = here();
         gen(*withConstant, constant(*value), 0);
         word(static_cast<std::uint32_t>(sides));
@@ -1220,6 +1243,7 @@ class ProcCompiler {
   QSet<QString> fixedArrays_;  // lower-case names declared with Dim a(n)
   int depth_ = 0;
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
+  int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
 };
 
 int addProc(Program& program, CompiledProc::Kind kind, const QString& name, int module, int line) {

@@ -707,6 +707,11 @@ bool Execution::sliceCheck() {
   X(GreaterConst) \
   X(LessEqualConst) \
   X(GreaterEqualConst) \
+  X(AddLocalConst) \
+  X(SubtractLocalConst) \
+  X(MultiplyLocalConst) \
+  X(IntDivideLocalConst) \
+  X(ModLocalConst) \
   X(JumpIfEqualConst) \
   X(JumpIfNotEqualConst) \
   X(JumpIfLessConst) \
@@ -1071,11 +1076,21 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     sp[-1] = binary<Op::NAME>(sp[-1], proc->constants[a], sides); \
     TARVIX_NEXT();                                                \
   }
-      TARVIX_BINARY(Add)
-      TARVIX_BINARY(Subtract)
-      TARVIX_BINARY(Multiply)
-      TARVIX_BINARY(Mod)
-      TARVIX_BINARY(IntDivide)
+// Arithmetic operations also have a form that reads the left operand from a local.
+#define TARVIX_ARITHMETIC(NAME)                                      \
+  TARVIX_BINARY(NAME)                                                \
+  TARVIX_OP(NAME##LocalConst) {                                      \
+    const Variant left = base[*ip++].deref();                        \
+    ::new (static_cast<void*>(sp)) Variant(binary<Op::NAME>(left, proc->constants[a], 0)); \
+    ++sp;                                                            \
+    TARVIX_NEXT();                                                   \
+  }
+      TARVIX_ARITHMETIC(Add)
+      TARVIX_ARITHMETIC(Subtract)
+      TARVIX_ARITHMETIC(Multiply)
+      TARVIX_ARITHMETIC(Mod)
+      TARVIX_ARITHMETIC(IntDivide)
+#undef TARVIX_ARITHMETIC
       TARVIX_BINARY(Equal)
       TARVIX_BINARY(NotEqual)
       TARVIX_BINARY(Less)

@@ -26,6 +26,24 @@ For Each v In values
 Next
 Ext.Print Show(Null + 1) & " " & Show(Null Mod 2) & " " & Show(Null = 1)
 
+' The arithmetic again on a parameter, which reads its left operand in place:
+' passed by reference (the slot refers to v) and by value (a plain local).
+Function Arithmetic(x)
+  Dim line
+  On Error Resume Next
+  Err.Clear : line = line & " +1=" & Show(x + 1) : If Err.Number <> 0 Then line = line & " +1=err" & Err.Number
+  Err.Clear : line = line & " -1=" & Show(x - 1) : If Err.Number <> 0 Then line = line & " -1=err" & Err.Number
+  Err.Clear : line = line & " *3=" & Show(x * 3) : If Err.Number <> 0 Then line = line & " *3=err" & Err.Number
+  Err.Clear : line = line & " \-1=" & Show(x \ -1) : If Err.Number <> 0 Then line = line & " \-1=err" & Err.Number
+  Err.Clear : line = line & " mod7=" & Show(x Mod 7) : If Err.Number <> 0 Then line = line & " mod7=err" & Err.Number
+  Err.Clear : line = line & " \0=" & Show(x \ 0) : If Err.Number <> 0 Then line = line & " \0=err" & Err.Number
+  Arithmetic = line
+End Function
+For Each v In values
+  Ext.Print Show(v) & " ->" & Arithmetic(v) & " | by value:" & Arithmetic((v))
+Next
+Ext.Print Show(Arithmetic(Null))
+
 ' Select Case tests with constants: values, Is and ranges.
 Function Classify(x)
   Select Case x
