@@ -61,6 +61,11 @@ enum class Op : std::uint8_t {
   JumpIfGreaterEqualConst,
   JumpUnlessEqualConst, JumpUnlessNotEqualConst, JumpUnlessLessConst, JumpUnlessGreaterConst,
   JumpUnlessLessEqualConst, JumpUnlessGreaterEqualConst,
+  // The same in the same order with the left operand read from a local: word 4 = slot.
+  JumpIfEqualLocalConst, JumpIfNotEqualLocalConst, JumpIfLessLocalConst, JumpIfGreaterLocalConst,
+  JumpIfLessEqualLocalConst, JumpIfGreaterEqualLocalConst,
+  JumpUnlessEqualLocalConst, JumpUnlessNotEqualLocalConst, JumpUnlessLessLocalConst, JumpUnlessGreaterLocalConst,
+  JumpUnlessLessEqualLocalConst, JumpUnlessGreaterEqualLocalConst,
   Negate, Not, ToValue,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
@@ -119,6 +124,12 @@ inline constexpr int opLength(Op op) {
     case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
     case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst:
       return 3;
+    case Op::JumpIfEqualLocalConst: case Op::JumpIfNotEqualLocalConst: case Op::JumpIfLessLocalConst:
+    case Op::JumpIfGreaterLocalConst: case Op::JumpIfLessEqualLocalConst: case Op::JumpIfGreaterEqualLocalConst:
+    case Op::JumpUnlessEqualLocalConst: case Op::JumpUnlessNotEqualLocalConst: case Op::JumpUnlessLessLocalConst:
+    case Op::JumpUnlessGreaterLocalConst: case Op::JumpUnlessLessEqualLocalConst:
+    case Op::JumpUnlessGreaterEqualLocalConst:
+      return 4;
     default:
       return 1;
   }

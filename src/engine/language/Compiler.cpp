@@ -198,6 +198,16 @@ class ProcCompiler {
       const int at = lastComparison_;
       const std::uint32_t constantIndex = static_cast<std::uint32_t>(operandOf(proc_.code[at]));
       const std::uint32_t sides = proc_.code[at + 1];
+      if (lastLocalLoad_ == at - 1) {
+        // The left operand was just loaded from a local: the jump reads it in place.
+        const std::uint32_t slot = static_cast<std::uint32_t>(operandOf(proc_.code[at - 1]));
+        proc_.code.resize(static_cast<std::size_t>(at - 1));
+        gen(onLocal(*fused), 0, delta);
+        word(constantIndex);
+        word(sides);
+        word(slot);
+        return at - 1;
+      }
       proc_.code.resize(static_cast<std::size_t>(at));
       gen(*fused, 0, delta);
       word(constantIndex);
@@ -207,6 +217,13 @@ class ProcCompiler {
     int at = here();
     gen(op, 0, delta);
     return at;
+  }
+  // The compare-and-jump that reads its left operand from a local; both sets are in the same order.
+  static Op onLocal(Op fused) {
+    static_assert(static_cast<int>(Op::JumpUnlessGreaterEqualLocalConst) - static_cast<int>(Op::JumpIfEqualLocalConst) ==
+                  static_cast<int>(Op::JumpUnlessGreaterEqualConst) - static_cast<int>(Op::JumpIfEqualConst));
+    return static_cast<Op>(static_cast<int>(fused) - static_cast<int>(Op::JumpIfEqualConst) +
+                           static_cast<int>(Op::JumpIfEqualLocalConst));
   }
   // The fused form of the comparison at lastComparison_ followed by op.
   std::optional<Op> comparisonJump(Op op) const {
@@ -353,9 +370,12 @@ class ProcCompiler {
     }
   }
   void load(const Target& t) {
-    Op op = t.kind == Target::Kind::Local ? Op::LoadLocal : t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField;
-    if (op == Op::LoadLocal) lastLocalLoad_ = here();
-    gen(op, t.index, 1);
+    if (t.kind == Target::Kind::Local) loadLocal(t.index);
+    else gen(t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField, t.index, 1);
+  }
+  void loadLocal(int slot) {
+    lastLocalLoad_ = here();
+    gen(Op::LoadLocal, slot, 1);
   }
   void store(const Target& t, bool isSet) {
     Op op;
@@ -1074,7 +1094,7 @@ class ProcCompiler {
       }
       std::vector<int> toBody;
       for (const CaseClause::Test& test : c.tests) {
-        gen(Op::LoadLocal, subject, 1);
+        loadLocal(subject);
         switch (test.kind) {
           case CaseClause::Test::Kind::Value:
             binaryWith(Op::Equal, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
@@ -1087,7 +1107,7 @@ class ProcCompiler {
           case CaseClause::Test::Kind::Range: {
             binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
             int skip = genJump(Op::JumpIfFalse, -1);
-            gen(Op::LoadLocal, subject, 1);
+            loadLocal(subject);
             binaryWith(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), *test.upper);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             patchHere(skip);

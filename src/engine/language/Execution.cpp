@@ -724,6 +724,18 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreaterConst) \
   X(JumpUnlessLessEqualConst) \
   X(JumpUnlessGreaterEqualConst) \
+  X(JumpIfEqualLocalConst) \
+  X(JumpIfNotEqualLocalConst) \
+  X(JumpIfLessLocalConst) \
+  X(JumpIfGreaterLocalConst) \
+  X(JumpIfLessEqualLocalConst) \
+  X(JumpIfGreaterEqualLocalConst) \
+  X(JumpUnlessEqualLocalConst) \
+  X(JumpUnlessNotEqualLocalConst) \
+  X(JumpUnlessLessLocalConst) \
+  X(JumpUnlessGreaterLocalConst) \
+  X(JumpUnlessLessEqualLocalConst) \
+  X(JumpUnlessGreaterEqualLocalConst) \
   X(Negate) \
   X(Not) \
   X(ToValue) \
@@ -1098,7 +1110,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_BINARY(LessEqual)
       TARVIX_BINARY(GreaterEqual)
 #undef TARVIX_BINARY
-// A comparison with a constant that decides a jump: JumpIf... on True, JumpUnless... otherwise.
+// A comparison with a constant that decides a jump: JumpIf... on True, JumpUnless...
+// otherwise; the left operand on the stack or read from a local.
 #define TARVIX_COMPARE_JUMP(NAME)                                        \
   TARVIX_OP(JumpIf##NAME##Const)                                         \
   TARVIX_OP(JumpUnless##NAME##Const) {                                   \
@@ -1107,6 +1120,16 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     const bool t = truth(binary<Op::NAME>(sp[-1], right, sides));        \
     *--sp = Variant();                                                   \
     if (t == (op == Op::JumpIf##NAME##Const)) ip = code + a;             \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
+  TARVIX_OP(JumpIf##NAME##LocalConst)                                    \
+  TARVIX_OP(JumpUnless##NAME##LocalConst) {                              \
+    const Variant& right = proc->constants[ip[0]];                       \
+    const int sides = static_cast<int>(ip[1]);                           \
+    const Variant left = base[ip[2]].deref();                            \
+    ip += 3;                                                             \
+    const bool t = truth(binary<Op::NAME>(left, right, sides));          \
+    if (t == (op == Op::JumpIf##NAME##LocalConst)) ip = code + a;        \
     TARVIX_NEXT();                                                       \
   }
       TARVIX_COMPARE_JUMP(Equal)

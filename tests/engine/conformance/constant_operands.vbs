@@ -44,6 +44,30 @@ For Each v In values
 Next
 Ext.Print Show(Arithmetic(Null))
 
+' Comparisons with a constant that decide an If, on a parameter (read in place);
+' Null decides neither way, so both Else branches run.
+Function Decisions(x)
+  Dim line
+  On Error Resume Next
+  Err.Clear : If x = 12 Then line = line & " =12" Else line = line & " not=12"
+  If Err.Number <> 0 Then line = line & " =12:err" & Err.Number
+  Err.Clear : If x <> "12" Then line = line & " <>""12""" Else line = line & " not<>""12"""
+  If Err.Number <> 0 Then line = line & " <>""12"":err" & Err.Number
+  Err.Clear : If Not (x < LIMIT) Then line = line & " not<LIMIT" Else line = line & " <LIMIT"
+  If Err.Number <> 0 Then line = line & " <LIMIT:err" & Err.Number
+  Err.Clear : If x >= -1 Then line = line & " >=-1" Else line = line & " not>=-1"
+  If Err.Number <> 0 Then line = line & " >=-1:err" & Err.Number
+  Err.Clear : If x > 7 Then line = line & " >7" Else line = line & " not>7"
+  If Err.Number <> 0 Then line = line & " >7:err" & Err.Number
+  Err.Clear : If x <= 7 Then line = line & " <=7" Else line = line & " not<=7"
+  If Err.Number <> 0 Then line = line & " <=7:err" & Err.Number
+  Decisions = line
+End Function
+For Each v In values
+  Ext.Print Show(v) & " ->" & Decisions(v) & " | by value:" & Decisions((v))
+Next
+Ext.Print "Null ->" & Decisions(Null)
+
 ' Select Case tests with constants: values, Is and ranges.
 Function Classify(x)
   Select Case x
