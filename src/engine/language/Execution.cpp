@@ -1092,8 +1092,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #define TARVIX_ARITHMETIC(NAME)                                      \
   TARVIX_BINARY(NAME)                                                \
   TARVIX_OP(NAME##LocalConst) {                                      \
-    const Variant left = base[*ip++].deref();                        \
-    ::new (static_cast<void*>(sp)) Variant(binary<Op::NAME>(left, proc->constants[a], 0)); \
+    {                                                                \
+      const Variant left = base[*ip++].deref();                      \
+      ::new (static_cast<void*>(sp)) Variant(binary<Op::NAME>(left, proc->constants[a], 0)); \
+    }                                                                \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
   }
@@ -1124,11 +1126,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   }                                                                      \
   TARVIX_OP(JumpIf##NAME##LocalConst)                                    \
   TARVIX_OP(JumpUnless##NAME##LocalConst) {                              \
-    const Variant& right = proc->constants[ip[0]];                       \
-    const int sides = static_cast<int>(ip[1]);                           \
-    const Variant left = base[ip[2]].deref();                            \
+    bool t;                                                              \
+    {                                                                    \
+      const Variant left = base[ip[2]].deref();                          \
+      t = truth(binary<Op::NAME>(left, proc->constants[ip[0]], static_cast<int>(ip[1]))); \
+    }                                                                    \
     ip += 3;                                                             \
-    const bool t = truth(binary<Op::NAME>(left, right, sides));          \
     if (t == (op == Op::JumpIf##NAME##LocalConst)) ip = code + a;        \
     TARVIX_NEXT();                                                       \
   }
