@@ -54,6 +54,8 @@ enum class Op : std::uint8_t {
   // The arithmetic with a constant on a local variable, without pushing it
   // first: a = constant index, word 2 = slot.
   AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
+  // The arithmetic with a local variable as its right operand: a = slot.
+  AddLocal, SubtractLocal, MultiplyLocal, IntDivideLocal, ModLocal,
   // A comparison with a constant and a conditional jump in one: a = target,
   // word 2 = constant index, word 3 = literal sides. JumpIf... jumps when the
   // comparison is True, JumpUnless... when it is not (False or Null).

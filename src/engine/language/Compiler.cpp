@@ -87,6 +87,18 @@ std::optional<Op> constantForm(Op op) {
   }
 }
 
+// The form that takes its right operand from a local, for the arithmetic.
+std::optional<Op> localForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddLocal;
+    case Op::Subtract: return Op::SubtractLocal;
+    case Op::Multiply: return Op::MultiplyLocal;
+    case Op::IntDivide: return Op::IntDivideLocal;
+    case Op::Mod: return Op::ModLocal;
+    default: return std::nullopt;
+  }
+}
+
 // The constant form that also reads its left operand from a local, for the arithmetic.
 std::optional<Op> localConstantForm(Op op) {
   switch (op) {
@@ -200,8 +212,7 @@ class ProcCompiler {
       const std::uint32_t sides = proc_.code[at + 1];
       if (lastLocalLoad_ == at - 1) {
         // The left operand was just loaded from a local: the jump reads it in place.
-        const std::uint32_t slot = static_cast<std::uint32_t>(operandOf(proc_.code[at - 1]));
-        proc_.code.resize(static_cast<std::size_t>(at - 1));
+        const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
         gen(onLocal(*fused), 0, delta);
         word(constantIndex);
         word(sides);
@@ -377,6 +388,13 @@ class ProcCompiler {
     lastLocalLoad_ = here();
     gen(Op::LoadLocal, slot, 1);
   }
+  // Takes back the LoadLocal just emitted, for an instruction that reads the local in place; returns its slot.
+  std::int32_t takeLocalLoad() {
+    const std::int32_t slot = operandOf(proc_.code[static_cast<std::size_t>(lastLocalLoad_)]);
+    proc_.code.resize(static_cast<std::size_t>(lastLocalLoad_));
+    lastLocalLoad_ = -1;
+    return slot;
+  }
   void store(const Target& t, bool isSet) {
     Op op;
     if (t.kind == Target::Kind::Local) op = isSet ? Op::SetLocal : Op::StoreLocal;
@@ -444,8 +462,7 @@ class ProcCompiler {
         const std::optional<Op> onLocal = localConstantForm(*withConstant);
         if (onLocal && lastLocalLoad_ == here() - 1) {
           // The left operand was just loaded from a local: read it in place.
-          const std::uint32_t slot = static_cast<std::uint32_t>(operandOf(proc_.code.back()));
-          proc_.code.pop_back();
+          const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
           lastComparison_ = here();
           gen(*onLocal, constant(*value), 0);
           word(slot);
@@ -458,6 +475,11 @@ class ProcCompiler {
       }
     }
     expr(right);
+    if (const std::optional<Op> onLocal = localForm(op); onLocal && lastLocalLoad_ == here() - 1) {
+      // The right operand was just loaded from a local: read it in place.
+      gen(*onLocal, takeLocalLoad(), -1);
+      return;
+    }
     gen(op, sides, -1);
   }
 

@@ -712,6 +712,11 @@ bool Execution::sliceCheck() {
   X(MultiplyLocalConst) \
   X(IntDivideLocalConst) \
   X(ModLocalConst) \
+  X(AddLocal) \
+  X(SubtractLocal) \
+  X(MultiplyLocal) \
+  X(IntDivideLocal) \
+  X(ModLocal) \
   X(JumpIfEqualConst) \
   X(JumpIfNotEqualConst) \
   X(JumpIfLessConst) \
@@ -1088,9 +1093,16 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     sp[-1] = binary<Op::NAME>(sp[-1], proc->constants[a], sides); \
     TARVIX_NEXT();                                                \
   }
-// Arithmetic operations also have a form that reads the left operand from a local.
+// Arithmetic operations also have forms that read an operand from a local.
 #define TARVIX_ARITHMETIC(NAME)                                      \
   TARVIX_BINARY(NAME)                                                \
+  TARVIX_OP(NAME##Local) {                                           \
+    {                                                                \
+      const Variant right = base[a].deref();                         \
+      sp[-1] = binary<Op::NAME>(sp[-1], right, 0);                   \
+    }                                                                \
+    TARVIX_NEXT();                                                   \
+  }                                                                  \
   TARVIX_OP(NAME##LocalConst) {                                      \
     {                                                                \
       const Variant left = base[*ip++].deref();                      \

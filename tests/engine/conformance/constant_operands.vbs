@@ -68,6 +68,24 @@ For Each v In values
 Next
 Ext.Print "Null ->" & Decisions(Null)
 
+' Arithmetic whose right operand is a local, alone and in chains with constants.
+Function Mixed(x, y)
+  Dim line
+  On Error Resume Next
+  Err.Clear : line = line & " x+y=" & Show(x + y) : If Err.Number <> 0 Then line = line & " x+y=err" & Err.Number
+  Err.Clear : line = line & " (x*y)mod4=" & Show((x * y) Mod 4) : If Err.Number <> 0 Then line = line & " (x*y)mod4=err" & Err.Number
+  Err.Clear : line = line & " x-y-1=" & Show(x - y - 1) : If Err.Number <> 0 Then line = line & " x-y-1=err" & Err.Number
+  Err.Clear : line = line & " 100\y=" & Show(100 \ y) : If Err.Number <> 0 Then line = line & " 100\y=err" & Err.Number
+  Err.Clear : line = line & " x mod y+1=" & Show(x Mod y + 1) : If Err.Number <> 0 Then line = line & " x mod y+1=err" & Err.Number
+  Mixed = line
+End Function
+Ext.Print "7, 3:" & Mixed(7, 3)
+Ext.Print "32767, 2:" & Mixed(32767, 2)
+Ext.Print "12 as text, 0:" & Mixed("12", 0)
+Ext.Print "2.5, Empty:" & Mixed(2.5, Empty)
+Ext.Print "5, Null:" & Mixed(5, Null)
+Ext.Print "5, abc:" & Mixed(5, "abc")
+
 ' Select Case tests with constants: values, Is and ranges.
 Function Classify(x)
   Select Case x
