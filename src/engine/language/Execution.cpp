@@ -251,6 +251,15 @@ Variant orderResult(Op op, ops::Order o) {
   }
 }
 
+// fn applied to a local read in place as an operand. An object is copied
+// first: its default member may run script code that assigns the local.
+template <class Fn>
+inline auto withLocal(const Variant& local, Fn&& fn) {
+  if (!local.isObject()) return fn(local);
+  const Variant copy(local);
+  return fn(copy);
+}
+
 // A binary operation: the integer and double fast paths first, then the
 // general rules; sides are a comparison's literal sides.
 template <Op op>
@@ -1096,18 +1105,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 // Arithmetic operations also have forms that read an operand from a local.
 #define TARVIX_ARITHMETIC(NAME)                                      \
   TARVIX_BINARY(NAME)                                                \
-  TARVIX_OP(NAME##Local) {                                           \
-    {                                                                \
-      const Variant right = base[a].deref();                         \
-      sp[-1] = binary<Op::NAME>(sp[-1], right, 0);                   \
-    }                                                                \
+  TARVIX_OP(NAME##Local)                                             \
+    sp[-1] = withLocal(base[a].deref(), [&](const Variant& right) { return binary<Op::NAME>(sp[-1], right, 0); }); \
     TARVIX_NEXT();                                                   \
-  }                                                                  \
   TARVIX_OP(NAME##LocalConst) {                                      \
-    {                                                                \
-      const Variant left = base[*ip++].deref();                      \
-      ::new (static_cast<void*>(sp)) Variant(binary<Op::NAME>(left, proc->constants[a], 0)); \
-    }                                                                \
+    ::new (static_cast<void*>(sp)) Variant(withLocal(               \
+        base[*ip++].deref(), [&](const Variant& left) { return binary<Op::NAME>(left, proc->constants[a], 0); })); \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
   }
@@ -1138,11 +1141,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   }                                                                      \
   TARVIX_OP(JumpIf##NAME##LocalConst)                                    \
   TARVIX_OP(JumpUnless##NAME##LocalConst) {                              \
-    bool t;                                                              \
-    {                                                                    \
-      const Variant left = base[ip[2]].deref();                          \
-      t = truth(binary<Op::NAME>(left, proc->constants[ip[0]], static_cast<int>(ip[1]))); \
-    }                                                                    \
+    const bool t = withLocal(base[ip[2]].deref(), [&](const Variant& left) { \
+      return truth(binary<Op::NAME>(left, proc->constants[ip[0]], static_cast<int>(ip[1]))); \
+    });                                                                  \
     ip += 3;                                                             \
     if (t == (op == Op::JumpIf##NAME##LocalConst)) ip = code + a;        \
     TARVIX_NEXT();                                                       \
