@@ -1,13 +1,17 @@
-// Memory and time of many idle script instances: 1,000 instances each open a
-// small script file of its own and stay idle, as in an opened project. Prints
-// the time to create them and the process's peak resident size (VmHWM)
-// before and after, and the peak growth per instance. Goal for the whole
-// program with a 1,000-script project open: under 150 MB peak.
+// Memory and time of many script instances: 1,000 instances each open a
+// small script file of its own and stay idle, as in an opened project; then
+// each runs once (its top level and Main) to its end and stays idle again.
+// Prints the time to create them and the process's peak resident size
+// (VmHWM) before and after each step, and the peak growth per instance.
+// Goals: the whole program with a 1,000-script project open under 150 MB
+// peak; the whole process with the 1,000 scripts run once under 100 MB.
 //
 //   scripts/bench.sh enginecomponent_instances [COUNT]
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +52,26 @@ const char kScript[] =
     "  Twice = x * 2\n"
     "End Function\n";
 
+// Starts every script with Main as its start procedure and runs the event
+// loop until all of them have ended.
+void runEachOnce(const std::vector<Ref<engine::IxoScript>>& scripts, long before) {
+  QElapsedTimer clock;
+  clock.start();
+  for (const Ref<engine::IxoScript>& script : scripts) {
+    script->setStartupProcedure(QStringLiteral("Main"));
+    script->startScript(1);
+  }
+  const auto running = [&] {
+    return std::any_of(scripts.begin(), scripts.end(), [](const auto& s) { return s->scriptState() > 0; });
+  };
+  while (running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  const long after = peakResidentKiB();
+  std::printf("%zu instances each run once: all ended in %.1f ms; peak RSS %.1f MB (whole process), "
+              "%.1f KiB per instance\n",
+              scripts.size(), static_cast<double>(clock.nsecsElapsed()) / 1e6, static_cast<double>(after) / 1024.0,
+              static_cast<double>(after - before) / static_cast<double>(scripts.size()));
+}
+
 void measure(int count) {
   QTemporaryDir folder;
   for (int i = 0; i < count; ++i) {
@@ -71,6 +95,7 @@ void measure(int count) {
               "%.1f KiB per instance\n",
               count, createMs, static_cast<double>(before) / 1024.0, static_cast<double>(after) / 1024.0,
               static_cast<double>(after - before) / count);
+  runEachOnce(scripts, before);
 }
 
 }  // namespace

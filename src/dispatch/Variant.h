@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -55,12 +56,17 @@ class Variant {
   // Scode of a missing optional argument.
   static constexpr std::int32_t kParamNotFound = static_cast<std::int32_t>(0x80020004u);
 
+  // Small payloads are written as the whole zero-extended 64-bit word (the
+  // low bytes are the member on a little-endian machine): writing zero and
+  // then the member makes the next read of the word wait for both stores.
   Variant() noexcept : type_(VarType::Empty), heap_(Heap::None) { u_.i8 = 0; }
-  Variant(bool b) noexcept : type_(VarType::Boolean), heap_(Heap::None) { u_.i8 = 0; u_.i2 = b ? -1 : 0; }
-  Variant(std::uint8_t b) noexcept : type_(VarType::Byte), heap_(Heap::None) { u_.i8 = 0; u_.ui1 = b; }
-  Variant(std::int16_t i) noexcept : type_(VarType::Integer), heap_(Heap::None) { u_.i8 = 0; u_.i2 = i; }
-  Variant(std::int32_t i) noexcept : type_(VarType::Long), heap_(Heap::None) { u_.i8 = 0; u_.i4 = i; }
-  Variant(float f) noexcept : type_(VarType::Single), heap_(Heap::None) { u_.i8 = 0; u_.r4 = f; }
+  Variant(bool b) noexcept : type_(VarType::Boolean), heap_(Heap::None) { u_.i8 = b ? 0xFFFF : 0; }
+  Variant(std::uint8_t b) noexcept : type_(VarType::Byte), heap_(Heap::None) { u_.i8 = b; }
+  Variant(std::int16_t i) noexcept : type_(VarType::Integer), heap_(Heap::None) {
+    u_.i8 = static_cast<std::uint16_t>(i);
+  }
+  Variant(std::int32_t i) noexcept : type_(VarType::Long), heap_(Heap::None) { u_.i8 = static_cast<std::uint32_t>(i); }
+  Variant(float f) noexcept : type_(VarType::Single), heap_(Heap::None) { u_.i8 = std::bit_cast<std::uint32_t>(f); }
   Variant(double d) noexcept : type_(VarType::Double), heap_(Heap::None) { u_.r8 = d; }
   Variant(const QString& s);
   Variant(QString&& s);
@@ -77,7 +83,7 @@ class Variant {
   static Variant missing() noexcept { return error(kParamNotFound); }
   static Variant error(std::int32_t scode) noexcept {
     Variant v(VarType::Error);
-    v.u_.i4 = scode;
+    v.u_.i8 = static_cast<std::uint32_t>(scode);
     return v;
   }
   static Variant currency(std::int64_t scaled) noexcept {
@@ -234,6 +240,7 @@ class Variant {
 };
 
 static_assert(sizeof(Variant) == 16, "Variant must stay small: the interpreter copies it constantly");
+static_assert(std::endian::native == std::endian::little, "the small payloads are stored as the low bytes of a word");
 
 // Number and date texts as the language writes them.
 QString formatDouble(double value);      // up to 15 significant digits: 0.1+0.2 -> "0.3", 1E+20

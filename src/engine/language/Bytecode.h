@@ -41,9 +41,33 @@ enum class Op : std::uint8_t {
   Jump,          // a: target
   JumpIfFalse,   // a: target; pops the condition
   JumpIfTrue,
+  // a: target; a jump that the search for the next statement after an error
+  // (On Error Resume Next) does not follow, unlike Jump.
+  SkipTo,
   Add, Subtract, Multiply, Divide, IntDivide, Mod, Power, Concat,
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
   And, Or, Xor, Eqv, Imp,
+  // The operation with a constant as its right operand: a = constant index,
+  // word 2 = the literal sides of a comparison (as the plain forms' a).
+  AddConst, SubtractConst, MultiplyConst, IntDivideConst, ModConst,
+  EqualConst, NotEqualConst, LessConst, GreaterConst, LessEqualConst, GreaterEqualConst,
+  // The arithmetic with a constant on a local variable, without pushing it
+  // first: a = constant index, word 2 = slot.
+  AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
+  // The arithmetic with a local variable as its right operand: a = slot.
+  AddLocal, SubtractLocal, MultiplyLocal, IntDivideLocal, ModLocal,
+  // A comparison with a constant and a conditional jump in one: a = target,
+  // word 2 = constant index, word 3 = literal sides. JumpIf... jumps when the
+  // comparison is True, JumpUnless... when it is not (False or Null).
+  JumpIfEqualConst, JumpIfNotEqualConst, JumpIfLessConst, JumpIfGreaterConst, JumpIfLessEqualConst,
+  JumpIfGreaterEqualConst,
+  JumpUnlessEqualConst, JumpUnlessNotEqualConst, JumpUnlessLessConst, JumpUnlessGreaterConst,
+  JumpUnlessLessEqualConst, JumpUnlessGreaterEqualConst,
+  // The same in the same order with the left operand read from a local: word 4 = slot.
+  JumpIfEqualLocalConst, JumpIfNotEqualLocalConst, JumpIfLessLocalConst, JumpIfGreaterLocalConst,
+  JumpIfLessEqualLocalConst, JumpIfGreaterEqualLocalConst,
+  JumpUnlessEqualLocalConst, JumpUnlessNotEqualLocalConst, JumpUnlessLessLocalConst, JumpUnlessGreaterLocalConst,
+  JumpUnlessLessEqualLocalConst, JumpUnlessGreaterEqualLocalConst,
   Negate, Not, ToValue,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
@@ -91,9 +115,23 @@ inline constexpr int opLength(Op op) {
     case Op::IndexVar: case Op::StoreIndexVar: case Op::SetIndexVar: case Op::CallProc: case Op::CallMethod:
     case Op::CallBuiltin: case Op::CallByName: case Op::Raise: case Op::DimArray: case Op::ReDim:
     case Op::LoadByName: case Op::StoreByName: case Op::StoreNestedIndex: case Op::RefElement:
+    case Op::AddConst: case Op::SubtractConst: case Op::MultiplyConst: case Op::IntDivideConst: case Op::ModConst:
+    case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
+    case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
+    case Op::IntDivideLocalConst: case Op::ModLocalConst:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForNext: case Op::ForEachPrep: case Op::ForEachNext:
+    case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:
+    case Op::JumpIfLessEqualConst: case Op::JumpIfGreaterEqualConst: case Op::JumpUnlessEqualConst:
+    case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
+    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst:
       return 3;
+    case Op::JumpIfEqualLocalConst: case Op::JumpIfNotEqualLocalConst: case Op::JumpIfLessLocalConst:
+    case Op::JumpIfGreaterLocalConst: case Op::JumpIfLessEqualLocalConst: case Op::JumpIfGreaterEqualLocalConst:
+    case Op::JumpUnlessEqualLocalConst: case Op::JumpUnlessNotEqualLocalConst: case Op::JumpUnlessLessLocalConst:
+    case Op::JumpUnlessGreaterLocalConst: case Op::JumpUnlessLessEqualLocalConst:
+    case Op::JumpUnlessGreaterEqualLocalConst:
+      return 4;
     default:
       return 1;
   }

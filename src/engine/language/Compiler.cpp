@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 #include "dispatch/DispatchObject.h"
 #include "engine/language/Bytecode.h"
@@ -65,6 +66,49 @@ Op binaryOp(BinaryOp op) {
     case BinaryOp::Imp: return Op::Imp;
   }
   return Op::Nop;
+}
+
+// The instruction that takes its right operand from the constants, for the
+// operations that have one.
+std::optional<Op> constantForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddConst;
+    case Op::Subtract: return Op::SubtractConst;
+    case Op::Multiply: return Op::MultiplyConst;
+    case Op::IntDivide: return Op::IntDivideConst;
+    case Op::Mod: return Op::ModConst;
+    case Op::Equal: return Op::EqualConst;
+    case Op::NotEqual: return Op::NotEqualConst;
+    case Op::Less: return Op::LessConst;
+    case Op::Greater: return Op::GreaterConst;
+    case Op::LessEqual: return Op::LessEqualConst;
+    case Op::GreaterEqual: return Op::GreaterEqualConst;
+    default: return std::nullopt;
+  }
+}
+
+// The form that takes its right operand from a local, for the arithmetic.
+std::optional<Op> localForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddLocal;
+    case Op::Subtract: return Op::SubtractLocal;
+    case Op::Multiply: return Op::MultiplyLocal;
+    case Op::IntDivide: return Op::IntDivideLocal;
+    case Op::Mod: return Op::ModLocal;
+    default: return std::nullopt;
+  }
+}
+
+// The constant form that also reads its left operand from a local, for the arithmetic.
+std::optional<Op> localConstantForm(Op op) {
+  switch (op) {
+    case Op::AddConst: return Op::AddLocalConst;
+    case Op::SubtractConst: return Op::SubtractLocalConst;
+    case Op::MultiplyConst: return Op::MultiplyLocalConst;
+    case Op::IntDivideConst: return Op::IntDivideLocalConst;
+    case Op::ModConst: return Op::ModLocalConst;
+    default: return std::nullopt;
+  }
 }
 
 CompiledProc::Kind procKind(Procedure::Kind k) {
@@ -158,11 +202,53 @@ class ProcCompiler {
   }
   void word(std::uint32_t w) { proc_.code.push_back(w); }
   int here() const { return static_cast<int>(proc_.code.size()); }
-  // A jump whose target is filled in later; returns its position.
+  // A jump whose target is filled in later; returns its position. A
+  // conditional jump right after a comparison with a constant becomes one
+  // instruction with it.
   int genJump(Op op, int delta) {
+    if (const std::optional<Op> fused = comparisonJump(op); fused && lastComparison_ == here() - 2) {
+      const int at = lastComparison_;
+      const std::uint32_t constantIndex = static_cast<std::uint32_t>(operandOf(proc_.code[at]));
+      const std::uint32_t sides = proc_.code[at + 1];
+      if (lastLocalLoad_ == at - 1) {
+        // The left operand was just loaded from a local: the jump reads it in place.
+        const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
+        gen(onLocal(*fused), 0, delta);
+        word(constantIndex);
+        word(sides);
+        word(slot);
+        return at - 1;
+      }
+      proc_.code.resize(static_cast<std::size_t>(at));
+      gen(*fused, 0, delta);
+      word(constantIndex);
+      word(sides);
+      return at;
+    }
     int at = here();
     gen(op, 0, delta);
     return at;
+  }
+  // The compare-and-jump that reads its left operand from a local; both sets are in the same order.
+  static Op onLocal(Op fused) {
+    static_assert(static_cast<int>(Op::JumpUnlessGreaterEqualLocalConst) - static_cast<int>(Op::JumpIfEqualLocalConst) ==
+                  static_cast<int>(Op::JumpUnlessGreaterEqualConst) - static_cast<int>(Op::JumpIfEqualConst));
+    return static_cast<Op>(static_cast<int>(fused) - static_cast<int>(Op::JumpIfEqualConst) +
+                           static_cast<int>(Op::JumpIfEqualLocalConst));
+  }
+  // The fused form of the comparison at lastComparison_ followed by op.
+  std::optional<Op> comparisonJump(Op op) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ != here() - 2) return std::nullopt;
+    const bool ifTrue = op == Op::JumpIfTrue;
+    switch (opOf(proc_.code[lastComparison_])) {
+      case Op::EqualConst: return ifTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst;
+      case Op::NotEqualConst: return ifTrue ? Op::JumpIfNotEqualConst : Op::JumpUnlessNotEqualConst;
+      case Op::LessConst: return ifTrue ? Op::JumpIfLessConst : Op::JumpUnlessLessConst;
+      case Op::GreaterConst: return ifTrue ? Op::JumpIfGreaterConst : Op::JumpUnlessGreaterConst;
+      case Op::LessEqualConst: return ifTrue ? Op::JumpIfLessEqualConst : Op::JumpUnlessLessEqualConst;
+      case Op::GreaterEqualConst: return ifTrue ? Op::JumpIfGreaterEqualConst : Op::JumpUnlessGreaterEqualConst;
+      default: return std::nullopt;
+    }
   }
   void patch(int at, int target) {
     proc_.code[at] = encode(opOf(proc_.code[at]), target);
@@ -295,8 +381,19 @@ class ProcCompiler {
     }
   }
   void load(const Target& t) {
-    Op op = t.kind == Target::Kind::Local ? Op::LoadLocal : t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField;
-    gen(op, t.index, 1);
+    if (t.kind == Target::Kind::Local) loadLocal(t.index);
+    else gen(t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField, t.index, 1);
+  }
+  void loadLocal(int slot) {
+    lastLocalLoad_ = here();
+    gen(Op::LoadLocal, slot, 1);
+  }
+  // Takes back the LoadLocal just emitted, for an instruction that reads the local in place; returns its slot.
+  std::int32_t takeLocalLoad() {
+    const std::int32_t slot = operandOf(proc_.code[static_cast<std::size_t>(lastLocalLoad_)]);
+    proc_.code.resize(static_cast<std::size_t>(lastLocalLoad_));
+    lastLocalLoad_ = -1;
+    return slot;
   }
   void store(const Target& t, bool isSet) {
     Op op;
@@ -333,8 +430,8 @@ class ProcCompiler {
         return;
       case Expr::Kind::Binary:
         expr(*e.object);
-        expr(*e.right);
-        gen(binaryOp(e.binary), isComparison(e.binary) ? literalSides(e.object.get(), e.right.get()) : 0, -1);
+        binaryWith(binaryOp(e.binary), isComparison(e.binary) ? literalSides(e.object.get(), e.right.get()) : 0,
+                   *e.right);
         return;
       case Expr::Kind::New: {
         const Globals::Entry* g = program_.globals.find(e.name);
@@ -355,6 +452,35 @@ class ProcCompiler {
         gen(Op::PushMe, 0, 1);
         return;
     }
+  }
+
+  // The operation on the value on the stack and `right`; sides are the
+  // comparisons' literal sides. A constant right operand rides in the instruction.
+  void binaryWith(Op op, int sides, const Expr& right) {
+    if (const std::optional<Op> withConstant = constantForm(op)) {
+      if (std::optional<Variant> value = foldConstant(right)) {
+        const std::optional<Op> onLocal = localConstantForm(*withConstant);
+        if (onLocal && lastLocalLoad_ == here() - 1) {
+          // The left operand was just loaded from a local: read it in place.
+          const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
+          lastComparison_ = here();
+          gen(*onLocal, constant(*value), 0);
+          word(slot);
+          return;
+        }
+        lastComparison_ = here();
+        gen(*withConstant, constant(*value), 0);
+        word(static_cast<std::uint32_t>(sides));
+        return;
+      }
+    }
+    expr(right);
+    if (const std::optional<Op> onLocal = localForm(op); onLocal && lastLocalLoad_ == here() - 1) {
+      // The right operand was just loaded from a local: read it in place.
+      gen(*onLocal, takeLocalLoad(), -1);
+      return;
+    }
+    gen(op, sides, -1);
   }
 
   static bool isComparison(BinaryOp op) {
@@ -979,8 +1105,7 @@ class ProcCompiler {
     // When the subject raises under On Error Resume Next, execution goes on at
     // the next line marker: this one, which leaves the statement; normal
     // execution jumps over it.
-    pushConst(Variant(true));
-    const int toTests = genJump(Op::JumpIfTrue, -1);
+    const int toTests = genJump(Op::SkipTo, 0);
     genLine(s.line);
     toEnd.push_back(genJump(Op::Jump, 0));
     patchHere(toTests);
@@ -991,25 +1116,21 @@ class ProcCompiler {
       }
       std::vector<int> toBody;
       for (const CaseClause::Test& test : c.tests) {
-        gen(Op::LoadLocal, subject, 1);
+        loadLocal(subject);
         switch (test.kind) {
           case CaseClause::Test::Kind::Value:
-            expr(*test.value);
-            gen(Op::Equal, subjectSide | literalSides(nullptr, test.value.get()), -1);
+            binaryWith(Op::Equal, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             break;
           case CaseClause::Test::Kind::Is:
-            expr(*test.value);
-            gen(binaryOp(test.compare), subjectSide | literalSides(nullptr, test.value.get()), -1);
+            binaryWith(binaryOp(test.compare), subjectSide | literalSides(nullptr, test.value.get()), *test.value);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             break;
           case CaseClause::Test::Kind::Range: {
-            expr(*test.value);
-            gen(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), -1);
+            binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
             int skip = genJump(Op::JumpIfFalse, -1);
-            gen(Op::LoadLocal, subject, 1);
-            expr(*test.upper);
-            gen(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), -1);
+            loadLocal(subject);
+            binaryWith(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), *test.upper);
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
             patchHere(skip);
             break;
@@ -1163,6 +1284,8 @@ class ProcCompiler {
   std::vector<int> withSlots_;
   QSet<QString> fixedArrays_;  // lower-case names declared with Dim a(n)
   int depth_ = 0;
+  int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
+  int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
 };
 
 int addProc(Program& program, CompiledProc::Kind kind, const QString& name, int module, int line) {

@@ -20,10 +20,12 @@
 namespace tarvix::script {
 namespace {
 
-constexpr std::size_t kSegmentSize = std::size_t{1} << 15;
 // An idle script needs little stack: the first segment is small, so a project
-// of a thousand scripts does not hold half a gigabyte of empty stacks.
+// of a thousand scripts does not hold half a gigabyte of empty stacks. Each
+// further segment is four times the one before, up to kSegmentSize; those
+// are given back when the fiber ends.
 constexpr std::size_t kFirstSegmentSize = std::size_t{1} << 9;
+constexpr std::size_t kSegmentSize = std::size_t{1} << 15;
 // Script calls deeper than this end in error 28 "Out of stack space".
 constexpr std::size_t kMaxFrames = 3000;
 // Calls from C++ back into the script (Class_Terminate, host callbacks) nest at most this deep.
@@ -53,21 +55,60 @@ inline std::int32_t indexValue(const Variant& v) {
   return d.toLong();
 }
 
+// Copies a value into the free slot at the stack top. Every slot above the
+// top is Empty (what pops a value leaves Empty behind), so the slot is
+// written without the release an assignment would first check for.
+inline void push(Variant* top, const Variant& value) { ::new (static_cast<void*>(top)) Variant(value); }
+
 inline void clearRange(Variant* from, Variant* to) {
-  for (Variant* p = from; p < to; ++p) *p = Variant();
+  for (Variant* p = from; p < to; ++p)
+    if (!p->isEmpty()) *p = Variant();
+}
+
+// The indices of an element, converted in order; arrays of the usual ranks
+// need no heap for them.
+class Indices {
+ public:
+  Indices(const Variant* args, int argc) : count_(static_cast<std::size_t>(argc)) {
+    if (count_ > kInline) heap_.resize(count_);
+    std::int32_t* out = count_ > kInline ? heap_.data() : inline_;
+    for (std::size_t i = 0; i < count_; ++i) out[i] = indexValue(args[i]);
+  }
+  std::span<const std::int32_t> span() const { return {count_ > kInline ? heap_.data() : inline_, count_}; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t count_;
+  std::int32_t inline_[kInline];
+  std::vector<std::int32_t> heap_;
+};
+
+// Whether every index is an Integer or a Long, so none can fail to convert.
+inline bool integralIndices(const Variant* args, int argc) {
+  for (int d = 0; d < argc; ++d)
+    if (!isIntegral(args[d].deref().type())) return false;
+  return true;
 }
 
 // Offset of an element; error 9 outside the bounds.
 std::size_t elementOffset(const SafeArray& array, const Variant* args, int argc) {
+  if (argc == array.rank() && integralIndices(args, argc)) {
+    std::size_t offset = 0;
+    for (int d = 0; d < argc; ++d) {
+      const SafeArray::Bound& b = array.bounds()[d];
+      const std::int64_t i = std::int64_t{intOf(args[d].deref())} - b.lower;
+      if (i < 0 || i >= b.count) raiseError(ErrorNumber::SubscriptOutOfRange);
+      offset = offset * static_cast<std::size_t>(b.count) + static_cast<std::size_t>(i);
+    }
+    return offset;
+  }
   if (argc == 1 && array.rank() == 1) {
     const SafeArray::Bound& b = array.bounds()[0];
     const std::int64_t offset = std::int64_t{indexValue(args[0])} - b.lower;
     if (offset < 0 || offset >= b.count) raiseError(ErrorNumber::SubscriptOutOfRange);
     return static_cast<std::size_t>(offset);
   }
-  std::vector<std::int32_t> indices(argc);
-  for (int i = 0; i < argc; ++i) indices[i] = indexValue(args[i]);
-  return array.offsetOf(indices);
+  return array.offsetOf(Indices(args, argc).span());
 }
 
 void storeElement(Variant& arrayValue, const Variant* args, int argc, Variant&& value) {
@@ -76,9 +117,7 @@ void storeElement(Variant& arrayValue, const Variant* args, int argc, Variant&& 
     array.data()[elementOffset(array, args, argc)] = std::move(value);
     return;
   }
-  std::vector<std::int32_t> indices(argc);
-  for (int i = 0; i < argc; ++i) indices[i] = indexValue(args[i]);
-  array.set(indices, value);
+  array.set(Indices(args, argc).span(), value);
 }
 
 std::vector<SafeArray::Bound> boundsFrom(const Variant* args, int n) {
@@ -153,13 +192,14 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
     case Op::Add: r = x + y; break;
     case Op::Subtract: r = x - y; break;
     case Op::Multiply: r = x * y; break;
+    // 32-bit division: far cheaper than 64-bit; -1 would overflow it.
     case Op::Mod:
       if (y == 0) return false;
-      r = x % y;
+      r = y == -1 ? 0 : static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y);
       break;
     case Op::IntDivide:
       if (y == 0) return false;
-      r = x / y;
+      r = y == -1 ? -x : static_cast<std::int32_t>(x) / static_cast<std::int32_t>(y);
       break;
     case Op::Equal: out = Variant(x == y); return true;
     case Op::NotEqual: out = Variant(x != y); return true;
@@ -209,6 +249,24 @@ Variant orderResult(Op op, ops::Order o) {
     case Op::LessEqual: return Variant(o != ops::Order::Greater);
     default: return Variant(o != ops::Order::Less);
   }
+}
+
+// fn applied to a local read in place as an operand. An object is copied
+// first: its default member may run script code that assigns the local.
+template <class Fn>
+inline auto withLocal(const Variant& local, Fn&& fn) {
+  if (!local.isObject()) return fn(local);
+  const Variant copy(local);
+  return fn(copy);
+}
+
+// A binary operation: the integer and double fast paths first, then the
+// general rules; sides are a comparison's literal sides.
+template <Op op>
+inline Variant binary(const Variant& l, const Variant& r, int sides) {
+  Variant out;
+  if (fastInt(op, l, r, out) || fastDouble(op, l, r, out)) return out;
+  return sides != 0 ? orderResult(op, compareWithLiterals(l, r, sides)) : arith(op, l, r);
 }
 
 inline bool truth(const Variant& v) {
@@ -267,15 +325,20 @@ Variant* Execution::scratch(std::size_t count) {
   Variant* at = frameLimit();
   int seg = frames_.empty() ? 0 : frames_.back().seg;
   if (at + count + kFrameMargin <= segmentEnd(seg)) return at;
-  ++seg;
-  if (seg >= static_cast<int>(segments_.size()))
-    segments_.push_back({std::make_unique<Variant[]>(std::max(kSegmentSize, count + kFrameMargin)),
-                         std::max(kSegmentSize, count + kFrameMargin)});
-  if (segments_[seg].size < count + kFrameMargin) raiseError(ErrorNumber::OutOfStackSpace);
+  return freshSegment(seg + 1, count + kFrameMargin);
+}
+
+Variant* Execution::freshSegment(int seg, std::size_t need) {
+  const std::size_t size = std::max(need, std::min(kSegmentSize, segments_[seg - 1].size * 4));
+  if (seg >= static_cast<int>(segments_.size())) segments_.push_back({std::make_unique<Variant[]>(size), size});
+  else if (segments_[seg].size < need) segments_[seg] = {std::make_unique<Variant[]>(size), size};
   return segments_[seg].data.get();
 }
 
-void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObject* me, ResultMode mode) {
+// The calls, frames and variables the interpreter loop uses are inline, so
+// that they are compiled into it (an out-of-line member of a library built
+// position-independent may be replaced at load time, so it is never inlined).
+inline void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObject* me, ResultMode mode) {
   const CompiledProc& proc = *runtime_.program.procs[procIndex];
   if (argc != proc.paramCount) raiseError(ErrorNumber::WrongArgumentCount);
   if (frames_.size() >= kMaxFrames) raiseError(ErrorNumber::OutOfStackSpace);
@@ -284,15 +347,12 @@ void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObjec
   if (base < segments_[seg].data.get() || base > segmentEnd(seg)) seg = segmentOf(base);
   if (base + need > segmentEnd(seg)) {
     const int next = seg + 1;
-    if (next >= static_cast<int>(segments_.size()))
-      segments_.push_back({std::make_unique<Variant[]>(std::max(kSegmentSize, need)), std::max(kSegmentSize, need)});
-    if (segments_[next].size < need) segments_[next] = {std::make_unique<Variant[]>(need), need};
-    Variant* moved = segments_[next].data.get();
+    Variant* moved = freshSegment(next, need);
     for (int i = 0; i <= argc; ++i) moved[i] = std::move(base[i]);
     base = moved;
     seg = next;
   }
-  Frame& f = frames_.emplace_back();
+  Frame& f = frames_.push();
   f.proc = &proc;
   f.ip = proc.code.data();
   f.base = base;
@@ -306,11 +366,11 @@ void Execution::enterFrame(int procIndex, Variant* base, int argc, DispatchObjec
     if (base[slot].isByRef()) base[slot] = Variant(base[slot].deref());
 }
 
-void Execution::popFrame() {
+inline void Execution::popFrame() {
   releasePins(frames_.size());
   Frame& f = frames_.back();
   clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
-  frames_.pop_back();
+  frames_.pop();
 }
 
 void Execution::unwindAll() {
@@ -320,7 +380,7 @@ void Execution::unwindAll() {
   }
 }
 
-Variant& Execution::variable(Frame& f, std::int32_t ref) {
+inline Variant& Execution::variable(Frame& f, std::int32_t ref) {
   const std::int32_t index = varIndexOf(ref);
   switch (varKindOf(ref)) {
     case VarKind::Local: return f.base[index].deref();
@@ -329,28 +389,25 @@ Variant& Execution::variable(Frame& f, std::int32_t ref) {
   }
 }
 
-bool Execution::callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, Variant*& sp,
-                           ResultMode mode) {
+inline Variant* Execution::callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, ResultMode mode) {
   if (ScriptObject* so = asScriptObject(obj); so && &so->runtime() == &runtime_)
-    return callScriptMember(so, id, kind, slot, argc, sp, mode);
+    return callScriptMember(so, id, kind, slot, argc, mode);
   ObjectRef keep(obj);
-  completeCall(obj->invoke(id, kind, std::span<Variant>(slot + 1, argc)), slot, argc, sp, mode);
-  return false;
+  return completeCall(obj->invoke(id, kind, std::span<Variant>(slot + 1, argc)), slot, argc, mode);
 }
 
-void Execution::completeCall(Variant result, Variant* slot, int argc, Variant*& sp, ResultMode mode) {
+inline Variant* Execution::completeCall(Variant result, Variant* slot, int argc, ResultMode mode) {
   clearRange(slot + 1, slot + 1 + argc);
   if (mode == ResultMode::Discard) {
     *slot = Variant();
-    sp = slot;
-  } else {
-    *slot = std::move(result);
-    sp = slot + 1;
+    return slot;
   }
+  *slot = std::move(result);
+  return slot + 1;
 }
 
-bool Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc, Variant*& sp,
-                                 ResultMode mode) {
+inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc,
+                                     ResultMode mode) {
   const ScriptClass& cls = so->scriptClass();
   if (id == DispId::Value) id = cls.defaultMember;
   if (id <= 0) raiseError(ErrorNumber::ObjectDoesNotSupport);
@@ -375,8 +432,7 @@ bool Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Varian
     } else {
       raiseError(ErrorNumber::TypeMismatch);
     }
-    completeCall(std::move(result), slot, argc, sp, mode);
-    return false;
+    return completeCall(std::move(result), slot, argc, mode);
   }
   int proc = m.get;
   if (kind == CallKind::PropertyLet) proc = m.let >= 0 ? m.let : m.set;
@@ -386,21 +442,21 @@ bool Execution::callScriptMember(ScriptObject* so, int id, CallKind kind, Varian
   *slot = Variant();
   frames_.back().sp = slot;
   enterFrame(proc, slot, argc, so, mode);
-  return true;
+  return nullptr;
 }
 
-bool Execution::newObject(int classIndex, Variant*& sp) {
+Variant* Execution::newObject(int classIndex, Variant* sp) {
   const ScriptClass& cls = *runtime_.program.classes[classIndex];
   runtime_.cycles.collectWhenDue();
   Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
   if (cls.initialize < 0) {
-    *sp++ = Variant(static_cast<DispatchObject*>(obj.get()));
-    return false;
+    *sp = Variant(static_cast<DispatchObject*>(obj.get()));
+    return sp + 1;
   }
   frames_.back().sp = sp;
   *sp = Variant();
   enterFrame(cls.initialize, sp, 0, obj.get(), ResultMode::PushMe);
-  return true;
+  return nullptr;
 }
 
 void Execution::storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet) {
@@ -458,7 +514,7 @@ int Execution::compileText(const QString& text, const CompiledProc& scope, bool 
   return proc;
 }
 
-void Execution::runSnippet(int procIndex, ResultMode mode, Variant*& sp) {
+void Execution::runSnippet(int procIndex, ResultMode mode, Variant* sp) {
   Frame& f = frames_.back();
   const CompiledProc& snippet = *runtime_.program.procs[procIndex];
   const int argc = static_cast<int>(snippet.outerSlots.size());
@@ -484,11 +540,10 @@ void Execution::recordError(const AutomationError& e, const Frame* at) {
   if (at) {
     // An error inside Eval or Execute text belongs to the statement that
     // ran the text: the text's own lines mean nothing in the script.
-    auto caller = std::find_if(frames_.rbegin(), frames_.rend(), [at](const Frame& f) { return &f == at; });
-    while (caller != frames_.rend() && caller->proc->kind == CompiledProc::Kind::Snippet &&
-           std::next(caller) != frames_.rend())
-      ++caller;
-    if (caller != frames_.rend()) at = &*caller;
+    std::size_t caller = frames_.size();
+    while (caller > 0 && &frames_[caller - 1] != at) --caller;
+    while (caller > 1 && frames_[caller - 1].proc->kind == CompiledProc::Kind::Snippet) --caller;
+    if (caller > 0) at = &frames_[caller - 1];
     error_.line = at->line;
     error_.module = at->module;
   }
@@ -591,7 +646,160 @@ bool Execution::sliceCheck() {
   return false;
 }
 
+// Every instruction of the interpreter loop, in the order of Op.
+#define TARVIX_ALL_OPS(X) \
+  X(Nop) \
+  X(Line) \
+  X(SetModule) \
+  X(PushConst) \
+  X(PushEmpty) \
+  X(PushMissing) \
+  X(PushMe) \
+  X(PushErr) \
+  X(Pop) \
+  X(Dup) \
+  X(LoadLocal) \
+  X(StoreLocal) \
+  X(SetLocal) \
+  X(RefLocal) \
+  X(ClearLocal) \
+  X(LoadGlobal) \
+  X(StoreGlobal) \
+  X(SetGlobal) \
+  X(RefGlobal) \
+  X(LoadField) \
+  X(StoreField) \
+  X(SetField) \
+  X(RefField) \
+  X(IndexVar) \
+  X(StoreIndexVar) \
+  X(SetIndexVar) \
+  X(Index) \
+  X(CallProc) \
+  X(CallMethod) \
+  X(CallBuiltin) \
+  X(CallMember) \
+  X(CallByName) \
+  X(NewObject) \
+  X(Jump) \
+  X(JumpIfFalse) \
+  X(JumpIfTrue) \
+  X(SkipTo) \
+  X(Add) \
+  X(Subtract) \
+  X(Multiply) \
+  X(Divide) \
+  X(IntDivide) \
+  X(Mod) \
+  X(Power) \
+  X(Concat) \
+  X(Equal) \
+  X(NotEqual) \
+  X(Less) \
+  X(Greater) \
+  X(LessEqual) \
+  X(GreaterEqual) \
+  X(Is) \
+  X(And) \
+  X(Or) \
+  X(Xor) \
+  X(Eqv) \
+  X(Imp) \
+  X(AddConst) \
+  X(SubtractConst) \
+  X(MultiplyConst) \
+  X(IntDivideConst) \
+  X(ModConst) \
+  X(EqualConst) \
+  X(NotEqualConst) \
+  X(LessConst) \
+  X(GreaterConst) \
+  X(LessEqualConst) \
+  X(GreaterEqualConst) \
+  X(AddLocalConst) \
+  X(SubtractLocalConst) \
+  X(MultiplyLocalConst) \
+  X(IntDivideLocalConst) \
+  X(ModLocalConst) \
+  X(AddLocal) \
+  X(SubtractLocal) \
+  X(MultiplyLocal) \
+  X(IntDivideLocal) \
+  X(ModLocal) \
+  X(JumpIfEqualConst) \
+  X(JumpIfNotEqualConst) \
+  X(JumpIfLessConst) \
+  X(JumpIfGreaterConst) \
+  X(JumpIfLessEqualConst) \
+  X(JumpIfGreaterEqualConst) \
+  X(JumpUnlessEqualConst) \
+  X(JumpUnlessNotEqualConst) \
+  X(JumpUnlessLessConst) \
+  X(JumpUnlessGreaterConst) \
+  X(JumpUnlessLessEqualConst) \
+  X(JumpUnlessGreaterEqualConst) \
+  X(JumpIfEqualLocalConst) \
+  X(JumpIfNotEqualLocalConst) \
+  X(JumpIfLessLocalConst) \
+  X(JumpIfGreaterLocalConst) \
+  X(JumpIfLessEqualLocalConst) \
+  X(JumpIfGreaterEqualLocalConst) \
+  X(JumpUnlessEqualLocalConst) \
+  X(JumpUnlessNotEqualLocalConst) \
+  X(JumpUnlessLessLocalConst) \
+  X(JumpUnlessGreaterLocalConst) \
+  X(JumpUnlessLessEqualLocalConst) \
+  X(JumpUnlessGreaterEqualLocalConst) \
+  X(Negate) \
+  X(Not) \
+  X(ToValue) \
+  X(AppendLocal) \
+  X(ForPrep) \
+  X(ForNext) \
+  X(ForEachPrep) \
+  X(ForEachNext) \
+  X(Return) \
+  X(OnErrorResumeNext) \
+  X(OnErrorGoto0) \
+  X(Raise) \
+  X(DimArray) \
+  X(ReDim) \
+  X(Erase) \
+  X(Eval) \
+  X(Execute) \
+  X(GetRef) \
+  X(LoadByName) \
+  X(StoreByName) \
+  X(StoreNestedIndex) \
+  X(DropBuiltinResult) \
+  X(NewByName) \
+  X(RefElement)
+namespace {
+constexpr Op kLabelOrder[] = {
+#define TARVIX_AS_OP(name) Op::name,
+    TARVIX_ALL_OPS(TARVIX_AS_OP)
+#undef TARVIX_AS_OP
+};
+constexpr bool inOpOrder() {
+  for (std::size_t i = 0; i < std::size(kLabelOrder); ++i)
+    if (kLabelOrder[i] != static_cast<Op>(i)) return false;
+  return std::size(kLabelOrder) == static_cast<std::size_t>(Op::Count_);
+}
+static_assert(inOpOrder(), "TARVIX_ALL_OPS must list every instruction in the order of Op");
+}  // namespace
+
+// Each instruction's code ends by jumping straight to the next one's (a
+// computed goto, a GNU extension): one indirect jump per handler predicts far
+// better than the single jump of a switch. The switch gives the structure;
+// an instruction whose code ends in break goes through the loop's own jump.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
+  static const void* const labels[] = {
+#define TARVIX_AS_LABEL(name) &&op_##name,
+      TARVIX_ALL_OPS(TARVIX_AS_LABEL)
+#undef TARVIX_AS_LABEL
+  };
   Frame* f = &frames_.back();
   const CompiledProc* proc = f->proc;
   const std::uint32_t* ip = f->ip;
@@ -609,14 +817,32 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     base = f->base;            \
     sp = f->sp;                \
   } while (0)
+// A call's new stack top, or the registers of the frame it entered.
+#define TARVIX_CALLED(call)           \
+  do {                                \
+    if (Variant* top = (call)) sp = top; \
+    else TARVIX_RELOAD();             \
+  } while (0)
 
+#define TARVIX_OP(name) \
+  case Op::name:        \
+  op_##name:
+#define TARVIX_NEXT()                                  \
+  do {                                                 \
+    w = *ip++;                                         \
+    a = operandOf(w);                                  \
+    op = opOf(w);                                      \
+    goto* labels[static_cast<std::uint8_t>(op)];       \
+  } while (0)
+
+  std::uint32_t w;
+  std::int32_t a;
+  Op op;
   for (;;) {
-    const std::uint32_t w = *ip++;
-    const std::int32_t a = operandOf(w);
-    const Op op = opOf(w);
+    TARVIX_NEXT();
     switch (op) {
-      case Op::Nop: break;
-      case Op::Line:
+      TARVIX_OP(Nop) break;
+      TARVIX_OP(Line)
         f->line = a;
         f->ip = ip;
         if (!pinned_.empty()) releasePins(frames_.size());
@@ -624,64 +850,64 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           f->sp = sp;
           return false;
         }
-        break;
-      case Op::SetModule: f->module = a; break;
-      case Op::PushConst: *sp++ = proc->constants[a]; break;
-      case Op::PushEmpty: *sp++ = Variant(); break;
-      case Op::PushMissing: *sp++ = Variant::missing(); break;
-      case Op::PushMe: *sp++ = Variant(f->me.get()); break;
-      case Op::PushErr: *sp++ = Variant(runtime_.errObject()); break;
-      case Op::Pop: *--sp = Variant(); break;
-      case Op::Dup:
+        TARVIX_NEXT();
+      TARVIX_OP(SetModule) f->module = a; break;
+      TARVIX_OP(PushConst) push(sp++, proc->constants[a]); TARVIX_NEXT();
+      TARVIX_OP(PushEmpty) *sp++ = Variant(); TARVIX_NEXT();
+      TARVIX_OP(PushMissing) *sp++ = Variant::missing(); break;
+      TARVIX_OP(PushMe) *sp++ = Variant(f->me.get()); break;
+      TARVIX_OP(PushErr) *sp++ = Variant(runtime_.errObject()); break;
+      TARVIX_OP(Pop) *--sp = Variant(); TARVIX_NEXT();
+      TARVIX_OP(Dup)
         *sp = sp[-1];
         ++sp;
         break;
 
-      case Op::LoadLocal: *sp++ = base[a].deref(); break;
-      case Op::StoreLocal: {
+      TARVIX_OP(LoadLocal) push(sp++, base[a].deref()); TARVIX_NEXT();
+      TARVIX_OP(StoreLocal) {
         Variant& v = *--sp;
         letValue(v);
         base[a].deref() = std::move(v);
-        break;
+        TARVIX_NEXT();
       }
-      case Op::SetLocal: {
+      TARVIX_OP(SetLocal) {
         Variant& v = *--sp;
         requireObject(v);
         base[a].deref() = std::move(v);
         break;
       }
-      case Op::RefLocal: *sp++ = Variant::byRef(&base[a].deref()); break;
-      case Op::ClearLocal: base[a] = Variant(); break;
-      case Op::LoadGlobal: *sp++ = globals.slot(a); break;
-      case Op::StoreGlobal: {
+      TARVIX_OP(RefLocal) *sp++ = Variant::byRef(&base[a].deref()); break;
+      TARVIX_OP(ClearLocal) base[a] = Variant(); TARVIX_NEXT();
+      TARVIX_OP(LoadGlobal) push(sp++, globals.slot(a)); TARVIX_NEXT();
+      TARVIX_OP(StoreGlobal) {
         Variant& v = *--sp;
         letValue(v);
         globals.slot(a) = std::move(v);
-        break;
+        TARVIX_NEXT();
       }
-      case Op::SetGlobal: {
+      TARVIX_OP(SetGlobal) {
         Variant& v = *--sp;
         requireObject(v);
         globals.slot(a) = std::move(v);
         break;
       }
-      case Op::RefGlobal: *sp++ = Variant::byRef(&globals.slot(a)); break;
-      case Op::LoadField: *sp++ = static_cast<ScriptObject*>(f->me.get())->fields()[a]; break;
-      case Op::StoreField: {
+      TARVIX_OP(RefGlobal) *sp++ = Variant::byRef(&globals.slot(a)); break;
+      TARVIX_OP(LoadField) push(sp++, static_cast<ScriptObject*>(f->me.get())->fields()[a]); TARVIX_NEXT();
+      TARVIX_OP(StoreField) {
         Variant& v = *--sp;
         letValue(v);
         static_cast<ScriptObject*>(f->me.get())->fields()[a] = std::move(v);
-        break;
+        TARVIX_NEXT();
       }
-      case Op::SetField: {
+      TARVIX_OP(SetField) {
         Variant& v = *--sp;
         requireObject(v);
         static_cast<ScriptObject*>(f->me.get())->fields()[a] = std::move(v);
         break;
       }
-      case Op::RefField: *sp++ = Variant::byRef(&static_cast<ScriptObject*>(f->me.get())->fields()[a]); break;
+      TARVIX_OP(RefField) *sp++ = Variant::byRef(&static_cast<ScriptObject*>(f->me.get())->fields()[a]); break;
 
-      case Op::RefElement: {
+      TARVIX_OP(RefElement) {
         Variant& v = variable(*f, a);
         const int argc = static_cast<int>(*ip);
         if (argc > 0 && v.isArray() && v.rawArray().elementType() == VarType::Variant) {
@@ -702,16 +928,18 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         [[fallthrough]];  // not an element of a Variant array: its value
       }
-      case Op::IndexVar: {
+      TARVIX_OP(IndexVar) {
         const int argc = static_cast<int>(*ip++);
         Variant& v = variable(*f, a);
         Variant* args = sp - argc;
         if (v.isArray()) {
-          Variant value = v.rawArray().data()[elementOffset(v.rawArray(), args, argc)];
-          clearRange(args, sp);
-          sp = args;
-          *sp++ = std::move(value);
-          break;
+          {
+            Variant value = v.rawArray().data()[elementOffset(v.rawArray(), args, argc)];
+            clearRange(args, sp);
+            sp = args;
+            *sp++ = std::move(value);
+          }
+          TARVIX_NEXT();
         }
         if (v.isObject()) {
           ObjectRef obj(v.rawObject());
@@ -720,8 +948,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           args[0] = Variant();
           ++sp;
           f->ip = ip;
-          if (callObject(obj.get(), DispId::Value, CallKind::PropertyGet, args, argc, sp, ResultMode::Push))
-            TARVIX_RELOAD();
+          TARVIX_CALLED(callObject(obj.get(), DispId::Value, CallKind::PropertyGet, args, argc, ResultMode::Push));
           break;
         }
         if (argc == 0) {
@@ -730,19 +957,21 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         raiseError(ErrorNumber::TypeMismatch);
       }
-      case Op::StoreIndexVar:
-      case Op::SetIndexVar: {
+      TARVIX_OP(StoreIndexVar)
+      TARVIX_OP(SetIndexVar) {
         const int argc = static_cast<int>(*ip++);
         Variant& v = variable(*f, a);
         Variant* args = sp - argc - 1;
         if (v.isArray()) {
-          Variant value = std::move(sp[-1]);
-          if (op == Op::StoreIndexVar) letValue(value);
-          else requireObject(value);
-          storeElement(v, args, argc, std::move(value));
+          {
+            Variant value = std::move(sp[-1]);
+            if (op == Op::StoreIndexVar) letValue(value);
+            else requireObject(value);
+            storeElement(v, args, argc, std::move(value));
+          }
           clearRange(args, sp);
           sp = args;
-          break;
+          TARVIX_NEXT();
         }
         if (v.isObject()) {
           ObjectRef obj(v.rawObject());
@@ -751,15 +980,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           args[0] = Variant();
           ++sp;
           f->ip = ip;
-          if (callObject(obj.get(), DispId::Value,
-                         op == Op::StoreIndexVar ? CallKind::PropertyLet : CallKind::PropertySet, args, argc + 1, sp,
-                         ResultMode::Discard))
-            TARVIX_RELOAD();
+          TARVIX_CALLED(callObject(obj.get(), DispId::Value,
+                                   op == Op::StoreIndexVar ? CallKind::PropertyLet : CallKind::PropertySet, args,
+                                   argc + 1, ResultMode::Discard));
           break;
         }
         raiseError(ErrorNumber::TypeMismatch);
       }
-      case Op::Index: {
+      TARVIX_OP(Index) {
         const int argc = a;
         Variant* slot = sp - argc - 1;
         if (slot->isArray()) {
@@ -773,37 +1001,38 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           ObjectRef obj(slot->rawObject());
           if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
           f->ip = ip;
-          if (callObject(obj.get(), DispId::Value, CallKind::PropertyGet, slot, argc, sp, ResultMode::Push))
-            TARVIX_RELOAD();
+          TARVIX_CALLED(callObject(obj.get(), DispId::Value, CallKind::PropertyGet, slot, argc, ResultMode::Push));
           break;
         }
         if (argc == 0) break;
         raiseError(ErrorNumber::TypeMismatch);
       }
-      case Op::CallProc:
-      case Op::CallMethod: {
+      TARVIX_OP(CallProc)
+      TARVIX_OP(CallMethod) {
         const int argc = static_cast<int>(*ip++);
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
         enterFrame(a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
-        break;
+        TARVIX_NEXT();
       }
-      case Op::CallBuiltin: {
+      TARVIX_OP(CallBuiltin) {
         const int argc = static_cast<int>(*ip++);
         const builtins::Builtin* b = proc->builtins[a];
         checkArgumentCount(argc, b->minArgs, b->maxArgs);
         Variant* args = sp - argc;
         f->ip = ip;
-        builtins::BuiltinCall call{std::span<Variant>(args, argc)};
-        Variant result = b->fn(call);
-        clearRange(args, sp);
-        sp = args;
-        *sp++ = std::move(result);
-        break;
+        {
+          builtins::BuiltinCall call{std::span<Variant>(args, argc)};
+          Variant result = b->fn(call);
+          clearRange(args, sp);
+          sp = args;
+          *sp++ = std::move(result);
+        }
+        TARVIX_NEXT();
       }
-      case Op::CallMember: {
+      TARVIX_OP(CallMember) {
         const std::uint32_t w2 = *ip++;
         MemberCache& cache = proc->caches[*ip++];
         const int argc = static_cast<int>(w2 & 0xFFFF);
@@ -824,11 +1053,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           cache.id = id;
         }
         f->ip = ip;
-        ObjectRef keep(obj);
-        if (callObject(obj, id, kind, slot, argc, sp, ResultMode::Push)) TARVIX_RELOAD();
-        break;
+        {
+          ObjectRef keep(obj);
+          TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
+        }
+        TARVIX_NEXT();
       }
-      case Op::CallByName: {
+      TARVIX_OP(CallByName) {
         const int argc = static_cast<int>(*ip++);
         const QString& name = proc->names[a];
         const Globals::Entry* g = globals.find(name);
@@ -840,55 +1071,99 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_RELOAD();
         break;
       }
-      case Op::NewObject:
+      TARVIX_OP(NewObject)
         f->ip = ip;
-        if (newObject(a, sp)) TARVIX_RELOAD();
+        TARVIX_CALLED(newObject(a, sp));
         break;
-      case Op::Jump: ip = code + a; break;
-      case Op::JumpIfFalse: {
+      TARVIX_OP(Jump) ip = code + a; TARVIX_NEXT();
+      TARVIX_OP(SkipTo) ip = code + a; TARVIX_NEXT();
+      TARVIX_OP(JumpIfFalse) {
         Variant& v = *--sp;
         const bool t = truth(v);
         v = Variant();
         if (!t) ip = code + a;
-        break;
+        TARVIX_NEXT();
       }
-      case Op::JumpIfTrue: {
+      TARVIX_OP(JumpIfTrue) {
         Variant& v = *--sp;
         const bool t = truth(v);
         v = Variant();
         if (t) ip = code + a;
-        break;
+        TARVIX_NEXT();
       }
-      case Op::Add:
-      case Op::Subtract:
-      case Op::Multiply:
-      case Op::Mod:
-      case Op::IntDivide:
-      case Op::Equal:
-      case Op::NotEqual:
-      case Op::Less:
-      case Op::Greater:
-      case Op::LessEqual:
-      case Op::GreaterEqual: {
-        Variant& l = sp[-2];
-        Variant& r = sp[-1];
-        Variant out;
-        if (!fastInt(op, l, r, out) && !fastDouble(op, l, r, out))
-          out = a != 0 ? orderResult(op, compareWithLiterals(l, r, a)) : arith(op, l, r);
-        l = std::move(out);
-        r = Variant();
-        --sp;
-        break;
-      }
-      case Op::Divide:
-      case Op::Power:
-      case Op::Concat:
-      case Op::Is:
-      case Op::And:
-      case Op::Or:
-      case Op::Xor:
-      case Op::Eqv:
-      case Op::Imp: {
+// Each operation has its own case, so the fast paths are compiled for it alone.
+#define TARVIX_BINARY(NAME)                                       \
+  TARVIX_OP(NAME)                                                 \
+    sp[-2] = binary<Op::NAME>(sp[-2], sp[-1], a);                 \
+    *--sp = Variant();                                            \
+    TARVIX_NEXT();                                                \
+  TARVIX_OP(NAME##Const) {                                        \
+    const int sides = static_cast<int>(*ip++);                    \
+    sp[-1] = binary<Op::NAME>(sp[-1], proc->constants[a], sides); \
+    TARVIX_NEXT();                                                \
+  }
+// Arithmetic operations also have forms that read an operand from a local.
+#define TARVIX_ARITHMETIC(NAME)                                      \
+  TARVIX_BINARY(NAME)                                                \
+  TARVIX_OP(NAME##Local)                                             \
+    sp[-1] = withLocal(base[a].deref(), [&](const Variant& right) { return binary<Op::NAME>(sp[-1], right, 0); }); \
+    TARVIX_NEXT();                                                   \
+  TARVIX_OP(NAME##LocalConst) {                                      \
+    ::new (static_cast<void*>(sp)) Variant(withLocal(               \
+        base[*ip++].deref(), [&](const Variant& left) { return binary<Op::NAME>(left, proc->constants[a], 0); })); \
+    ++sp;                                                            \
+    TARVIX_NEXT();                                                   \
+  }
+      TARVIX_ARITHMETIC(Add)
+      TARVIX_ARITHMETIC(Subtract)
+      TARVIX_ARITHMETIC(Multiply)
+      TARVIX_ARITHMETIC(Mod)
+      TARVIX_ARITHMETIC(IntDivide)
+#undef TARVIX_ARITHMETIC
+      TARVIX_BINARY(Equal)
+      TARVIX_BINARY(NotEqual)
+      TARVIX_BINARY(Less)
+      TARVIX_BINARY(Greater)
+      TARVIX_BINARY(LessEqual)
+      TARVIX_BINARY(GreaterEqual)
+#undef TARVIX_BINARY
+// A comparison with a constant that decides a jump: JumpIf... on True, JumpUnless...
+// otherwise; the left operand on the stack or read from a local.
+#define TARVIX_COMPARE_JUMP(NAME)                                        \
+  TARVIX_OP(JumpIf##NAME##Const)                                         \
+  TARVIX_OP(JumpUnless##NAME##Const) {                                   \
+    const Variant& right = proc->constants[*ip++];                       \
+    const int sides = static_cast<int>(*ip++);                           \
+    const bool t = truth(binary<Op::NAME>(sp[-1], right, sides));        \
+    *--sp = Variant();                                                   \
+    if (t == (op == Op::JumpIf##NAME##Const)) ip = code + a;             \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
+  TARVIX_OP(JumpIf##NAME##LocalConst)                                    \
+  TARVIX_OP(JumpUnless##NAME##LocalConst) {                              \
+    const bool t = withLocal(base[ip[2]].deref(), [&](const Variant& left) { \
+      return truth(binary<Op::NAME>(left, proc->constants[ip[0]], static_cast<int>(ip[1]))); \
+    });                                                                  \
+    ip += 3;                                                             \
+    if (t == (op == Op::JumpIf##NAME##LocalConst)) ip = code + a;        \
+    TARVIX_NEXT();                                                       \
+  }
+      TARVIX_COMPARE_JUMP(Equal)
+      TARVIX_COMPARE_JUMP(NotEqual)
+      TARVIX_COMPARE_JUMP(Less)
+      TARVIX_COMPARE_JUMP(Greater)
+      TARVIX_COMPARE_JUMP(LessEqual)
+      TARVIX_COMPARE_JUMP(GreaterEqual)
+#undef TARVIX_COMPARE_JUMP
+      TARVIX_OP(Divide)
+      TARVIX_OP(Power)
+      TARVIX_OP(Concat)
+      TARVIX_OP(Is)
+      TARVIX_OP(And)
+      TARVIX_OP(Or)
+      TARVIX_OP(Xor)
+      TARVIX_OP(Eqv)
+      TARVIX_OP(Imp) {
         Variant& l = sp[-2];
         Variant& r = sp[-1];
         l = arith(op, l, r);
@@ -896,10 +1171,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         --sp;
         break;
       }
-      case Op::Negate: sp[-1] = ops::negate(sp[-1]); break;
-      case Op::Not: sp[-1] = ops::logicalNot(sp[-1]); break;
-      case Op::ToValue: letValue(sp[-1]); break;
-      case Op::AppendLocal: {
+      TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
+      TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
+      TARVIX_OP(ToValue) letValue(sp[-1]); break;
+      TARVIX_OP(AppendLocal) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();
         bool done = false;
@@ -907,9 +1182,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           done = appendInPlace(s, v.isString() ? v.rawString() : v.toString());
         if (!done) s = ops::concat(s, v);
         v = Variant();
-        break;
+        TARVIX_NEXT();
       }
-      case Op::ForPrep: {
+      TARVIX_OP(ForPrep) {
         const int hidden = static_cast<int>(*ip++);
         const std::uint32_t exit = *ip++;
         Variant& v = variable(*f, a);
@@ -939,19 +1214,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           ip = code + exit;
         break;
       }
-      case Op::ForNext: {
+      TARVIX_OP(ForNext) {
         const int hidden = static_cast<int>(*ip++);
         const std::uint32_t body = *ip++;
         Variant& v = variable(*f, a);
         const Variant& limit = base[hidden];
         const Variant& step = base[hidden + 1];
         if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
-        if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
-          const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
-          if (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min()) {
-            v = Variant(static_cast<std::int32_t>(n));
-            if (step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong()) ip = code + body;
-            break;
+        if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
+          const std::int64_t n = std::int64_t{intOf(v)} + intOf(step);
+          // The type the addition gives: Integer + Integer stays Integer while it fits.
+          const bool small = v.type() == VarType::Integer && step.type() == VarType::Integer &&
+                             n >= std::numeric_limits<std::int16_t>::min() &&
+                             n <= std::numeric_limits<std::int16_t>::max();
+          if (small || (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min())) {
+            v = small ? Variant(static_cast<std::int16_t>(n)) : Variant(static_cast<std::int32_t>(n));
+            if (intOf(step) >= 0 ? n <= intOf(limit) : n >= intOf(limit)) ip = code + body;
+            TARVIX_NEXT();
           }
           // Past the end of Long: the counter becomes a Double, as the
           // addition gives it, and the loop ends.
@@ -962,7 +1241,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (up ? o != ops::Order::Greater : o != ops::Order::Less) ip = code + body;
         break;
       }
-      case Op::ForEachPrep: {
+      TARVIX_OP(ForEachPrep) {
         ip += 2;
         Variant group = std::move(*--sp);
         if (group.isArray()) {
@@ -977,7 +1256,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         base[a + 1] = Variant(std::int32_t{0});
         break;
       }
-      case Op::ForEachNext: {
+      TARVIX_OP(ForEachNext) {
         const std::int32_t target = static_cast<std::int32_t>(*ip++);
         const std::uint32_t exit = *ip++;
         if (!base[a].isArray()) {
@@ -997,33 +1276,37 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         variable(*f, target) = std::move(item);
         break;
       }
-      case Op::Return: {
-        Variant result = std::move(base[0]);
-        const ResultMode mode = f->mode;
-        ObjectRef me = mode == ResultMode::PushMe ? f->me : ObjectRef();
-        popFrame();
-        if (frames_.size() == stopDepth) {
-          nestedResult_ = std::move(result);
-          return true;
+      TARVIX_OP(Return) {
+        // The handlers that go straight to the next instruction hold no
+        // objects then: a computed goto out of their scope runs no destructors.
+        {
+          Variant result = std::move(base[0]);
+          const ResultMode mode = f->mode;
+          ObjectRef me = mode == ResultMode::PushMe ? f->me : ObjectRef();
+          popFrame();
+          if (frames_.size() == stopDepth) {
+            nestedResult_ = std::move(result);
+            return true;
+          }
+          TARVIX_RELOAD();
+          if (mode == ResultMode::Push) *sp++ = std::move(result);
+          else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
         }
-        TARVIX_RELOAD();
-        if (mode == ResultMode::Push) *sp++ = std::move(result);
-        else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
-        break;
+        TARVIX_NEXT();
       }
-      case Op::OnErrorResumeNext:
+      TARVIX_OP(OnErrorResumeNext)
         f->resumeNext = true;
         runtime_.err().clear();
         break;
-      case Op::OnErrorGoto0:
+      TARVIX_OP(OnErrorGoto0)
         f->resumeNext = false;
         runtime_.err().clear();
         break;
-      case Op::Raise: {
+      TARVIX_OP(Raise) {
         const std::int32_t name = static_cast<std::int32_t>(*ip++);
         raiseNamed(a, name >= 0 ? proc->names[name] : QString());
       }
-      case Op::DimArray: {
+      TARVIX_OP(DimArray) {
         const int n = static_cast<int>(*ip++);
         Variant* args = sp - n;
         Variant array(new SafeArray(VarType::Variant, boundsFrom(args, n)));
@@ -1032,7 +1315,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         variable(*f, a) = std::move(array);
         break;
       }
-      case Op::ReDim: {
+      TARVIX_OP(ReDim) {
         const std::uint32_t w2 = *ip++;
         const int n = static_cast<int>(w2 & 0xFFFF);
         const bool preserve = (w2 >> 16) != 0;
@@ -1046,13 +1329,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         else v = Variant(new SafeArray(VarType::Variant, std::move(bounds)));
         break;
       }
-      case Op::Erase: {
+      TARVIX_OP(Erase) {
         Variant& v = variable(*f, a);
         if (!v.isArray()) raiseError(ErrorNumber::TypeMismatch);
         v.mutableArray().clearElements();
         break;
       }
-      case Op::Eval: {
+      TARVIX_OP(Eval) {
         const QString text = sp[-1].toString();
         *--sp = Variant();
         f->ip = ip;
@@ -1060,7 +1343,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_RELOAD();
         break;
       }
-      case Op::Execute: {
+      TARVIX_OP(Execute) {
         if (!sp[-1].deref().isString()) raiseError(ErrorNumber::TypeMismatch);
         const QString text = sp[-1].toString();
         *--sp = Variant();
@@ -1069,14 +1352,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_RELOAD();
         break;
       }
-      case Op::GetRef: {
+      TARVIX_OP(GetRef) {
         const QString name = sp[-1].toString();
         const Globals::Entry* g = globals.find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseError(ErrorNumber::InvalidProcedureCall);
         sp[-1] = Variant(static_cast<DispatchObject*>(new ProcedureRef(runtime_, g->index)));
         break;
       }
-      case Op::LoadByName: {
+      TARVIX_OP(LoadByName) {
         const bool explicitNames = *ip++ != 0;
         const Globals::Entry* g = globals.find(proc->names[a]);
         if (g && g->kind == Globals::Entry::Kind::Variable) {
@@ -1096,7 +1379,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         break;
       }
-      case Op::StoreByName: {
+      TARVIX_OP(StoreByName) {
         const bool isSet = *ip++ != 0;
         const Globals::Entry* g = globals.find(proc->names[a]);
         if (!g || g->kind != Globals::Entry::Kind::Variable) raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
@@ -1106,7 +1389,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         globals.slot(g->index) = std::move(v);
         break;
       }
-      case Op::StoreNestedIndex: {
+      TARVIX_OP(StoreNestedIndex) {
         const std::uint32_t w2 = *ip++;
         const int outer = static_cast<int>(w2 & 0xFF), inner = static_cast<int>((w2 >> 8) & 0xFF);
         const bool isSet = (w2 >> 16) != 0;
@@ -1117,7 +1400,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         sp = args;
         break;
       }
-      case Op::DropBuiltinResult: {
+      TARVIX_OP(DropBuiltinResult) {
         Variant& v = *--sp;
         const VarType t = v.type();
         v = Variant();
@@ -1126,11 +1409,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           raiseError(ErrorNumber::UnsupportedAutomationType);
         break;
       }
-      case Op::NewByName: {
+      TARVIX_OP(NewByName) {
         const QString& name = proc->names[a];
         if (const Globals::Entry* g = globals.find(name); g && g->kind == Globals::Entry::Kind::Class) {
           f->ip = ip;
-          if (newObject(g->index, sp)) TARVIX_RELOAD();
+          TARVIX_CALLED(newObject(g->index, sp));
           break;
         }
         ObjectRef native = newNativeObject(name);
@@ -1141,8 +1424,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       case Op::Count_: break;
     }
   }
+#undef TARVIX_NEXT
+#undef TARVIX_OP
+#undef TARVIX_CALLED
 #undef TARVIX_RELOAD
 }
+#pragma GCC diagnostic pop
+#undef TARVIX_ALL_OPS
 
 // ---- fiber control ----
 
@@ -1255,6 +1543,7 @@ FiberState Execution::runSlice(const SliceBudget& budget) {
     if (!done) break;  // suspended: budget, delay, pause or abort
   }
   if (state_ == FiberState::Idle) reset();
+  if (frames_.empty()) segments_.resize(1);  // ended: an idle script keeps only its first segment
   --active_;
   return state_;
 }

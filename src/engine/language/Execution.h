@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "dispatch/DispatchObject.h"
 #include "engine/language/Program.h"
 #include "engine/language/ScriptError.h"
+#include "engine/language/StableStack.h"
 
 namespace tarvix::script {
 
@@ -91,16 +91,19 @@ class Execution {
   void enterFrame(int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode);
   Variant* frameLimit() const;
   void popFrame();
-  bool callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, Variant*& sp, ResultMode mode);
-  bool callScriptMember(class ScriptObject* obj, int id, CallKind kind, Variant* slot, int argc, Variant*& sp,
-                        ResultMode mode);
+  // Calls a member of obj with the arguments at slot + 1 .. slot + argc. The
+  // calls below return the stack top after the call, or nullptr when they
+  // entered a script frame (the interpreter loop then reloads its registers);
+  // the stack top never goes by reference, so the loop keeps it in a register.
+  Variant* callObject(DispatchObject* obj, int id, CallKind kind, Variant* slot, int argc, ResultMode mode);
+  Variant* callScriptMember(class ScriptObject* obj, int id, CallKind kind, Variant* slot, int argc, ResultMode mode);
   // Ends a call that ran no script frame: drops its arguments and leaves the result in slot unless discarded.
-  static void completeCall(Variant result, Variant* slot, int argc, Variant*& sp, ResultMode mode);
+  static Variant* completeCall(Variant result, Variant* slot, int argc, ResultMode mode);
   Variant& variable(Frame& f, std::int32_t ref);
   void storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet);
-  // A new object of a script class; true when its Class_Initialize frame was entered.
-  bool newObject(int classIndex, Variant*& sp);
-  void runSnippet(int proc, ResultMode mode, Variant*& sp);
+  // A new object of a script class pushed at sp.
+  Variant* newObject(int classIndex, Variant* sp);
+  void runSnippet(int proc, ResultMode mode, Variant* sp);
   int compileText(const QString& text, const CompiledProc& scope, bool expression, bool global);
   void unwindAll();
   bool sliceCheck();
@@ -114,9 +117,12 @@ class Execution {
   int segmentOf(const Variant* p) const;
   // A place above every live frame where count values may be written.
   Variant* scratch(std::size_t count);
+  // Segment seg (one past the top frame's, so nothing lives in it), made or
+  // enlarged to hold at least need values.
+  Variant* freshSegment(int seg, std::size_t need);
 
   Runtime& runtime_;
-  std::deque<Frame> frames_;
+  StableStack<Frame> frames_;
   std::vector<Segment> segments_;
   std::vector<std::pair<int, std::vector<Variant>>> entries_;  // queued (procedure, arguments)
   std::size_t nextEntry_ = 0;

@@ -1,7 +1,5 @@
 #include "engine/language/ScriptObject.h"
 
-#include <typeinfo>
-
 #include "dispatch/SafeArray.h"
 #include "engine/language/Execution.h"
 
@@ -18,10 +16,6 @@ ScriptObject::ScriptObject(Runtime& runtime, const ScriptClass& cls)
 }
 
 ScriptObject::~ScriptObject() { runtime_->cycles.untrack(this); }
-
-ScriptObject* asScriptObject(DispatchObject* object) {
-  return typeid(*object) == typeid(ScriptObject) ? static_cast<ScriptObject*>(object) : nullptr;
-}
 
 int ScriptObject::memberId(QStringView name) const {
   const int id = cls_.memberIdOf(name);

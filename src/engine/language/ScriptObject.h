@@ -1,5 +1,6 @@
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
 #include "dispatch/DispatchObject.h"
@@ -40,7 +41,12 @@ class ScriptObject final : public DispatchObject {
 };
 
 // Whether an object is a script class instance, without RTTI cost in the VM.
-ScriptObject* asScriptObject(DispatchObject* object);
+// The type_info objects are compared by address: the program links
+// statically, so ScriptObject has one, and comparing the names would cost a
+// strcmp for every host object a script calls.
+inline ScriptObject* asScriptObject(DispatchObject* object) {
+  return &typeid(*object) == &typeid(ScriptObject) ? static_cast<ScriptObject*>(object) : nullptr;
+}
 
 // What GetRef returns: calling its default member calls the procedure.
 class ProcedureRef final : public DispatchObject {

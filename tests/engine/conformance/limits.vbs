@@ -40,3 +40,16 @@ For n = 0 To 99999
   grow(n) = n
 Next
 Ext.Print "grown to " & UBound(grow) & ", last " & grow(99999) & ", first " & grow(0)
+Dim k, kinds
+kinds = ""
+For k = 32766 To 32767
+  kinds = kinds & TypeName(k) & " "
+Next
+Ext.Print "Integer counter up: " & kinds & k & " " & TypeName(k)
+kinds = ""
+For k = -32766 To -32767 Step -3
+  kinds = kinds & TypeName(k) & " "
+Next
+Ext.Print "Integer counter down: " & kinds & k & " " & TypeName(k)
+For k = 1 To 3 : Next
+Ext.Print "small counter: " & k & " " & TypeName(k)
