@@ -130,6 +130,25 @@ class Variant {
   ~Variant() {
     if (heap_ != Heap::None) releaseHeap();
   }
+  // Replaces a value that holds nothing shared (a number, a Boolean, Empty,
+  // Null) with another such value: no release check, no reference count. The
+  // interpreter's number paths write their results this way.
+  void overwritePlain(const Variant& plain) noexcept {
+    type_ = plain.type_;
+    u_ = plain.u_;
+  }
+  // Assignment by move, cheapest when this value holds nothing shared.
+  void moveAssign(Variant&& o) noexcept {
+    if (heap_ != Heap::None) {
+      *this = std::move(o);
+      return;
+    }
+    type_ = o.type_;
+    heap_ = o.heap_;
+    u_ = o.u_;
+    o.type_ = VarType::Empty;
+    o.heap_ = Heap::None;
+  }
 
   // ---- Type ----
   // The full automation code: arrays are 8192 + element code (8204 for Variant).

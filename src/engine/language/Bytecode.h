@@ -56,6 +56,15 @@ enum class Op : std::uint8_t {
   AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
   // The arithmetic with a local variable as its right operand: a = slot.
   AddLocal, SubtractLocal, MultiplyLocal, IntDivideLocal, ModLocal,
+  // The arithmetic with a local variable as its left operand, read after the
+  // right one (which cannot change it): a = slot.
+  AddLeftLocal, SubtractLeftLocal, MultiplyLeftLocal, IntDivideLeftLocal, ModLeftLocal,
+  // x = x + value for a local x: a = slot; pops the value.
+  AddToLocal,
+  // x = x + constant for a local x: a = constant index, word 2 = slot.
+  AddConstToLocal,
+  // A constant stored into a local: a = slot, word 2 = constant index.
+  StoreLocalConst,
   // A comparison with a constant and a conditional jump in one: a = target,
   // word 2 = constant index, word 3 = literal sides. JumpIf... jumps when the
   // comparison is True, JumpUnless... when it is not (False or Null).
@@ -74,7 +83,9 @@ enum class Op : std::uint8_t {
   // For loops; a = variable reference, word 2 = first of two hidden slots
   // (limit, step), word 3 = jump target.
   ForPrep,       // start value stored already; jumps to target when done
-  ForNext,       // steps; jumps back to target while inside the range
+  // Steps; jumps back to target while inside the range. Word 4 = the line of
+  // the For statement: Next is a statement of that line (as Line marks one).
+  ForNext,
   // For Each; a = first of two hidden slots (items, position), word 2 = variable
   // reference, word 3 = jump target (the end of the loop).
   ForEachPrep,   // pops the group
@@ -107,6 +118,13 @@ enum class Op : std::uint8_t {
   // An array element passed by reference; a: variable reference, word 2:
   // argument count. Anything but an element of a Variant array is its value (IndexVar).
   RefElement,
+  // An element of an array variable whose one or two indices are locals, read
+  // in place: a = variable reference, word 2 = index count, words 3 and 4 =
+  // the slots of the indices (the second unused for one).
+  IndexVarLocals,
+  // The same element assigned the value on the stack (Let), which cannot
+  // change the indices.
+  StoreIndexVarLocals,
   Count_
 };
 
@@ -118,9 +136,9 @@ inline constexpr int opLength(Op op) {
     case Op::AddConst: case Op::SubtractConst: case Op::MultiplyConst: case Op::IntDivideConst: case Op::ModConst:
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
     case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
-    case Op::IntDivideLocalConst: case Op::ModLocalConst:
+    case Op::IntDivideLocalConst: case Op::ModLocalConst: case Op::AddConstToLocal: case Op::StoreLocalConst:
       return 2;
-    case Op::CallMember: case Op::ForPrep: case Op::ForNext: case Op::ForEachPrep: case Op::ForEachNext:
+    case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:
     case Op::JumpIfLessEqualConst: case Op::JumpIfGreaterEqualConst: case Op::JumpUnlessEqualConst:
     case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
@@ -130,7 +148,8 @@ inline constexpr int opLength(Op op) {
     case Op::JumpIfGreaterLocalConst: case Op::JumpIfLessEqualLocalConst: case Op::JumpIfGreaterEqualLocalConst:
     case Op::JumpUnlessEqualLocalConst: case Op::JumpUnlessNotEqualLocalConst: case Op::JumpUnlessLessLocalConst:
     case Op::JumpUnlessGreaterLocalConst: case Op::JumpUnlessLessEqualLocalConst:
-    case Op::JumpUnlessGreaterEqualLocalConst:
+    case Op::JumpUnlessGreaterEqualLocalConst: case Op::ForNext: case Op::IndexVarLocals:
+    case Op::StoreIndexVarLocals:
       return 4;
     default:
       return 1;

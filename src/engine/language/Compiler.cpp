@@ -6,6 +6,7 @@
 
 #include "dispatch/DispatchObject.h"
 #include "engine/language/Bytecode.h"
+#include "engine/language/JumpThreading.h"
 #include "engine/language/LiteralComparison.h"
 #include "engine/language/ScriptError.h"
 #include "dispatch/VariantOps.h"
@@ -95,6 +96,18 @@ std::optional<Op> localForm(Op op) {
     case Op::Multiply: return Op::MultiplyLocal;
     case Op::IntDivide: return Op::IntDivideLocal;
     case Op::Mod: return Op::ModLocal;
+    default: return std::nullopt;
+  }
+}
+
+// The form that reads its left operand from a local, for the arithmetic.
+std::optional<Op> leftLocalForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddLeftLocal;
+    case Op::Subtract: return Op::SubtractLeftLocal;
+    case Op::Multiply: return Op::MultiplyLeftLocal;
+    case Op::IntDivide: return Op::IntDivideLeftLocal;
+    case Op::Mod: return Op::ModLeftLocal;
     default: return std::nullopt;
   }
 }
@@ -261,8 +274,12 @@ class ProcCompiler {
     return static_cast<int>(proc_.constants.size()) - 1;
   }
   void pushConst(const Variant& v) {
-    if (v.isEmpty()) gen(Op::PushEmpty, 0, 1);
-    else gen(Op::PushConst, constant(v), 1);
+    if (v.isEmpty()) {
+      gen(Op::PushEmpty, 0, 1);
+      return;
+    }
+    lastConstPush_ = here();
+    gen(Op::PushConst, constant(v), 1);
   }
   int nameIndex(const QString& name) {
     auto it = names_.constFind(name);
@@ -284,7 +301,10 @@ class ProcCompiler {
   }
   void genLine(int line) { gen(Op::Line, line, 0); }
 
-  void finish() { proc_.compiled = true; }
+  void finish() {
+    threadJumps(proc_.code);
+    proc_.compiled = true;
+  }
 
   // ---- names ----
   bool resolvesOutside(const QString& name) const {
@@ -396,6 +416,15 @@ class ProcCompiler {
     return slot;
   }
   void store(const Target& t, bool isSet) {
+    if (t.kind == Target::Kind::Local && !isSet && lastConstPush_ == here() - 1) {
+      // A constant just pushed: stored straight from the constants.
+      const std::int32_t constantIndex = operandOf(proc_.code[static_cast<std::size_t>(lastConstPush_)]);
+      proc_.code.resize(static_cast<std::size_t>(lastConstPush_));
+      lastConstPush_ = -1;
+      gen(Op::StoreLocalConst, t.index, -1);
+      word(static_cast<std::uint32_t>(constantIndex));
+      return;
+    }
     Op op;
     if (t.kind == Target::Kind::Local) op = isSet ? Op::SetLocal : Op::StoreLocal;
     else if (t.kind == Target::Kind::Global) op = isSet ? Op::SetGlobal : Op::StoreGlobal;
@@ -429,6 +458,7 @@ class ProcCompiler {
         gen(e.unary == UnaryOp::Negate ? Op::Negate : e.unary == UnaryOp::Not ? Op::Not : Op::ToValue, 0, 0);
         return;
       case Expr::Kind::Binary:
+        if (leftLocalArithmetic(e)) return;
         expr(*e.object);
         binaryWith(binaryOp(e.binary), isComparison(e.binary) ? literalSides(e.object.get(), e.right.get()) : 0,
                    *e.right);
@@ -481,6 +511,37 @@ class ProcCompiler {
       return;
     }
     gen(op, sides, -1);
+  }
+
+  // local op right, where right is neither a constant nor a local: right is
+  // computed first and the local read in place after it (right cannot change it).
+  bool leftLocalArithmetic(const Expr& e) {
+    const std::optional<Op> form = leftLocalForm(binaryOp(e.binary));
+    if (!form || e.object->kind != Expr::Kind::Name || isLocal(e.right.get())) return false;
+    const Target left = resolve(e.object->name);
+    if (left.kind != Target::Kind::Local || !isPure(e.right.get()) || foldConstant(*e.right)) return false;
+    expr(*e.right);
+    gen(*form, left.index, 0);
+    return true;
+  }
+  bool isLocal(const Expr* e) { return e->kind == Expr::Kind::Name && resolve(e->name).kind == Target::Kind::Local; }
+
+  // The slots of one or two indices that are all locals, which the element
+  // instructions read in place.
+  bool localIndices(const std::vector<ExprPtr>& args, std::uint32_t (&indexSlots)[2]) {
+    if (args.empty() || args.size() > 2) return false;
+    indexSlots[1] = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (!args[i] || !isLocal(args[i].get())) return false;
+      indexSlots[i] = static_cast<std::uint32_t>(resolve(args[i]->name).index);
+    }
+    return true;
+  }
+  void genLocalElement(Op op, const Target& t, int argc, const std::uint32_t (&indexSlots)[2], int delta) {
+    gen(op, refOf(t), delta);
+    word(static_cast<std::uint32_t>(argc));
+    word(indexSlots[0]);
+    word(indexSlots[1]);
   }
 
   static bool isComparison(BinaryOp op) {
@@ -667,6 +728,10 @@ class ProcCompiler {
         case Target::Kind::Local:
         case Target::Kind::Global:
         case Target::Kind::Field: {
+          if (std::uint32_t indexSlots[2]; localIndices(e.args, indexSlots)) {
+            genLocalElement(Op::IndexVarLocals, t, static_cast<int>(e.args.size()), indexSlots, 1);
+            return;
+          }
           int argc = valueArguments(e.args);
           gen(Op::IndexVar, refOf(t), 1 - argc);
           word(static_cast<std::uint32_t>(argc));
@@ -780,6 +845,22 @@ class ProcCompiler {
     return true;
   }
 
+  // "x = x + value" for a local x, when value cannot change x: one instruction adds to x in place.
+  bool addsTo(const Target& t, const Expr& value) {
+    if (value.kind != Expr::Kind::Binary || value.binary != BinaryOp::Add || value.object->kind != Expr::Kind::Name)
+      return false;
+    const Target left = resolve(value.object->name);
+    if (left.kind != Target::Kind::Local || left.index != t.index || !isPure(value.right.get())) return false;
+    if (std::optional<Variant> k = foldConstant(*value.right)) {
+      gen(Op::AddConstToLocal, constant(*k), 0);
+      word(static_cast<std::uint32_t>(t.index));
+      return true;
+    }
+    expr(*value.right);
+    gen(Op::AddToLocal, t.index, -1);
+    return true;
+  }
+
   // ---- statements ----
   void block(const Block& b) {
     for (const StmtPtr& s : b) statement(*s);
@@ -820,7 +901,7 @@ class ProcCompiler {
         Target t = resolve(target.name);
         if (t.kind == Target::Kind::Unknown) t = declareImplicit(target.name);
         if (t.isVariable()) {
-          if (!s.isSet && t.kind == Target::Kind::Local && appendsTo(target.name, value)) return;
+          if (!s.isSet && t.kind == Target::Kind::Local && (appendsTo(target.name, value) || addsTo(t, value))) return;
           expr(value);
           store(t, s.isSet);
           return;
@@ -869,6 +950,11 @@ class ProcCompiler {
           Target t = resolve(callee.name);
           if (t.kind == Target::Kind::Unknown) t = declareImplicit(callee.name);
           if (t.isVariable()) {
+            if (std::uint32_t indexSlots[2]; !s.isSet && localIndices(target.args, indexSlots) && isPure(&value)) {
+              expr(value);
+              genLocalElement(Op::StoreIndexVarLocals, t, static_cast<int>(target.args.size()), indexSlots, -1);
+              return;
+            }
             int argc = valueArguments(target.args);
             expr(value);
             gen(s.isSet ? Op::SetIndexVar : Op::StoreIndexVar, refOf(t), -argc - 1);
@@ -1096,11 +1182,18 @@ class ProcCompiler {
     for (int at : toEnd) patchHere(at);
   }
 
+  // The subject is evaluated once into a hidden slot; a local compared only
+  // with constants is read in place instead. Each Case tries its tests in
+  // order: every test but the last jumps to the body when it matches, the
+  // last goes on to the next Case when it does not.
   void selectStatement(const Stmt& s) {
-    int subject = newSlot();
+    const bool inPlace = isLocal(s.value.get()) && constantTests(s);
+    const int subject = inPlace ? resolve(s.value->name).index : newSlot();
     const int subjectSide = isLiteral(s.value.get()) ? LeftIsLiteral : 0;
-    expr(*s.value);
-    gen(Op::StoreLocal, subject, -1);
+    if (!inPlace) {
+      expr(*s.value);
+      gen(Op::StoreLocal, subject, -1);
+    }
     std::vector<int> toEnd;
     // When the subject raises under On Error Resume Next, execution goes on at
     // the next line marker: this one, which leaves the statement; normal
@@ -1115,37 +1208,47 @@ class ProcCompiler {
         continue;
       }
       std::vector<int> toBody;
-      for (const CaseClause::Test& test : c.tests) {
+      std::vector<int> toNextCase;
+      for (std::size_t k = 0; k < c.tests.size(); ++k) {
+        const CaseClause::Test& test = c.tests[k];
+        const bool last = k + 1 == c.tests.size();
         loadLocal(subject);
-        switch (test.kind) {
-          case CaseClause::Test::Kind::Value:
-            binaryWith(Op::Equal, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
+        if (test.kind == CaseClause::Test::Kind::Range) {
+          binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
+          const int below = genJump(Op::JumpIfFalse, -1);
+          loadLocal(subject);
+          binaryWith(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), *test.upper);
+          if (last) {
+            toNextCase.push_back(below);
+            toNextCase.push_back(genJump(Op::JumpIfFalse, -1));
+          } else {
             toBody.push_back(genJump(Op::JumpIfTrue, -1));
-            break;
-          case CaseClause::Test::Kind::Is:
-            binaryWith(binaryOp(test.compare), subjectSide | literalSides(nullptr, test.value.get()), *test.value);
-            toBody.push_back(genJump(Op::JumpIfTrue, -1));
-            break;
-          case CaseClause::Test::Kind::Range: {
-            binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
-            int skip = genJump(Op::JumpIfFalse, -1);
-            loadLocal(subject);
-            binaryWith(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), *test.upper);
-            toBody.push_back(genJump(Op::JumpIfTrue, -1));
-            patchHere(skip);
-            break;
+            patchHere(below);
           }
+          continue;
         }
+        const Op compare = test.kind == CaseClause::Test::Kind::Is ? binaryOp(test.compare) : Op::Equal;
+        binaryWith(compare, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
+        if (last) toNextCase.push_back(genJump(Op::JumpIfFalse, -1));
+        else toBody.push_back(genJump(Op::JumpIfTrue, -1));
       }
-      int nextCase = genJump(Op::Jump, 0);
       for (int at : toBody) patchHere(at);
       genLine(c.line);
       block(c.body);
       toEnd.push_back(genJump(Op::Jump, 0));
-      patchHere(nextCase);
+      for (int at : toNextCase) patchHere(at);
     }
     for (int at : toEnd) patchHere(at);
-    gen(Op::ClearLocal, subject, 0);
+    if (!inPlace) gen(Op::ClearLocal, subject, 0);
+  }
+
+  // Whether every test of a Select Case compares with a constant, so that
+  // none can change the subject.
+  bool constantTests(const Stmt& s) {
+    for (const CaseClause& c : s.cases)
+      for (const CaseClause::Test& test : c.tests)
+        if (!foldConstant(*test.value) || (test.upper && !foldConstant(*test.upper))) return false;
+    return true;
   }
 
   // The counter is assigned only once start, end and step are all known: when
@@ -1170,10 +1273,10 @@ class ProcCompiler {
     int bodyStart = here();
     loops_.push_back({false, {}});
     block(s.body);
-    genLine(s.line);
     gen(Op::ForNext, refOf(var), 0);
     word(static_cast<std::uint32_t>(hidden));
     word(static_cast<std::uint32_t>(bodyStart));
+    word(static_cast<std::uint32_t>(s.line));
     patchWord(prep + 2, here());
     closeLoop();
   }
@@ -1286,6 +1389,7 @@ class ProcCompiler {
   int depth_ = 0;
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
+  int lastConstPush_ = -1;   // where the last PushConst was emitted
 };
 
 int addProc(Program& program, CompiledProc::Kind kind, const QString& name, int module, int line) {

@@ -111,6 +111,39 @@ std::size_t elementOffset(const SafeArray& array, const Variant* args, int argc)
   return array.offsetOf(Indices(args, argc).span());
 }
 
+// The indices of an element read in place from one or two locals.
+class LocalIndices {
+ public:
+  LocalIndices(Variant* base, const std::uint32_t* indexSlots, int argc)
+      : first_(base[indexSlots[0]].deref()), second_(base[indexSlots[1]].deref()), argc_(argc) {}
+  int count() const { return argc_; }
+  std::size_t offsetIn(const SafeArray& array) const {
+    if (argc_ == array.rank() && isIntegral(first_.type()) && (argc_ == 1 || isIntegral(second_.type()))) {
+      const SafeArray::Bound& b0 = array.bounds()[0];
+      const std::int64_t i = std::int64_t{intOf(first_)} - b0.lower;
+      if (i < 0 || i >= b0.count) raiseError(ErrorNumber::SubscriptOutOfRange);
+      if (argc_ == 1) return static_cast<std::size_t>(i);
+      const SafeArray::Bound& b1 = array.bounds()[1];
+      const std::int64_t j = std::int64_t{intOf(second_)} - b1.lower;
+      if (j < 0 || j >= b1.count) raiseError(ErrorNumber::SubscriptOutOfRange);
+      return static_cast<std::size_t>(i) * static_cast<std::size_t>(b1.count) + static_cast<std::size_t>(j);
+    }
+    const Variant copies[2] = {first_, second_};
+    return elementOffset(array, copies, argc_);
+  }
+  // Copies of the indices pushed at top, for the paths that take them from the stack.
+  Variant* pushTo(Variant* top) const {
+    push(top, first_);
+    if (argc_ == 2) push(top + 1, second_);
+    return top + argc_;
+  }
+
+ private:
+  const Variant& first_;
+  const Variant& second_;
+  int argc_;
+};
+
 void storeElement(Variant& arrayValue, const Variant* args, int argc, Variant&& value) {
   SafeArray& array = arrayValue.mutableArray();
   if (array.elementType() == VarType::Variant) {
@@ -182,6 +215,10 @@ inline Variant arith(Op op, const Variant& a, const Variant& b) {
   }
 }
 
+// The fast paths write their result into out, which holds nothing shared: it
+// is one of the operands (both are numbers when a fast path applies) or a
+// free slot. Both operands are read before out is written.
+
 // Integer fast paths: mixed 16/32-bit operands without the general rules' detour.
 inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
   if (!isIntegral(a.type()) || !isIntegral(b.type())) return false;
@@ -201,20 +238,20 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
       if (y == 0) return false;
       r = y == -1 ? -x : static_cast<std::int32_t>(x) / static_cast<std::int32_t>(y);
       break;
-    case Op::Equal: out = Variant(x == y); return true;
-    case Op::NotEqual: out = Variant(x != y); return true;
-    case Op::Less: out = Variant(x < y); return true;
-    case Op::Greater: out = Variant(x > y); return true;
-    case Op::LessEqual: out = Variant(x <= y); return true;
-    case Op::GreaterEqual: out = Variant(x >= y); return true;
+    case Op::Equal: out.overwritePlain(Variant(x == y)); return true;
+    case Op::NotEqual: out.overwritePlain(Variant(x != y)); return true;
+    case Op::Less: out.overwritePlain(Variant(x < y)); return true;
+    case Op::Greater: out.overwritePlain(Variant(x > y)); return true;
+    case Op::LessEqual: out.overwritePlain(Variant(x <= y)); return true;
+    case Op::GreaterEqual: out.overwritePlain(Variant(x >= y)); return true;
     default: return false;
   }
   if (small && r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max())
-    out = Variant(static_cast<std::int16_t>(r));
+    out.overwritePlain(Variant(static_cast<std::int16_t>(r)));
   else if (r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max())
-    out = Variant(static_cast<std::int32_t>(r));
+    out.overwritePlain(Variant(static_cast<std::int32_t>(r)));
   else
-    out = Variant(static_cast<double>(r));
+    out.overwritePlain(Variant(static_cast<double>(r)));
   return true;
 }
 
@@ -223,20 +260,51 @@ inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) 
   if (!((ta == VarType::Double || isIntegral(ta)) && (tb == VarType::Double || isIntegral(tb)))) return false;
   const double x = ta == VarType::Double ? a.rawDouble() : intOf(a);
   const double y = tb == VarType::Double ? b.rawDouble() : intOf(b);
+  double r;
   switch (op) {
-    case Op::Add: out = Variant(x + y); break;
-    case Op::Subtract: out = Variant(x - y); break;
-    case Op::Multiply: out = Variant(x * y); break;
-    case Op::Equal: out = Variant(x == y); return true;
-    case Op::NotEqual: out = Variant(x != y); return true;
-    case Op::Less: out = Variant(x < y); return true;
-    case Op::Greater: out = Variant(x > y); return true;
-    case Op::LessEqual: out = Variant(x <= y); return true;
-    case Op::GreaterEqual: out = Variant(x >= y); return true;
+    case Op::Add: r = x + y; break;
+    case Op::Subtract: r = x - y; break;
+    case Op::Multiply: r = x * y; break;
+    case Op::Equal: out.overwritePlain(Variant(x == y)); return true;
+    case Op::NotEqual: out.overwritePlain(Variant(x != y)); return true;
+    case Op::Less: out.overwritePlain(Variant(x < y)); return true;
+    case Op::Greater: out.overwritePlain(Variant(x > y)); return true;
+    case Op::LessEqual: out.overwritePlain(Variant(x <= y)); return true;
+    case Op::GreaterEqual: out.overwritePlain(Variant(x >= y)); return true;
     default: return false;
   }
-  if (!std::isfinite(out.rawDouble())) raiseError(ErrorNumber::Overflow);
+  if (!std::isfinite(r)) raiseError(ErrorNumber::Overflow);
+  out.overwritePlain(Variant(r));
   return true;
+}
+
+// Steps a For counter; whether the loop goes on. Integer and Long counters
+// stay on the integer path while the sum fits.
+inline bool forStep(Variant& v, const Variant& limit, const Variant& step) {
+  if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
+    const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
+    if (n == static_cast<std::int32_t>(n)) {
+      v.overwritePlain(Variant(static_cast<std::int32_t>(n)));
+      return step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong();
+    }
+  }
+  if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
+  if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
+    const std::int64_t n = std::int64_t{intOf(v)} + intOf(step);
+    // The type the addition gives: Integer + Integer stays Integer while it fits.
+    const bool small = v.type() == VarType::Integer && step.type() == VarType::Integer &&
+                       n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max();
+    if (small || (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min())) {
+      v.overwritePlain(small ? Variant(static_cast<std::int16_t>(n)) : Variant(static_cast<std::int32_t>(n)));
+      return intOf(step) >= 0 ? n <= intOf(limit) : n >= intOf(limit);
+    }
+    // Past the end of Long: the counter becomes a Double, as the addition
+    // gives it, and the loop ends.
+  }
+  v = ops::add(v, step);
+  const ops::Order o = ops::compare(v, limit);
+  const bool up = ops::isTrue(ops::greaterEqual(step, Variant(std::int16_t{0})));
+  return up ? o != ops::Order::Greater : o != ops::Order::Less;
 }
 
 Variant orderResult(Op op, ops::Order o) {
@@ -251,22 +319,37 @@ Variant orderResult(Op op, ops::Order o) {
   }
 }
 
-// fn applied to a local read in place as an operand. An object is copied
-// first: its default member may run script code that assigns the local.
-template <class Fn>
-inline auto withLocal(const Variant& local, Fn&& fn) {
-  if (!local.isObject()) return fn(local);
-  const Variant copy(local);
-  return fn(copy);
-}
 
-// A binary operation: the integer and double fast paths first, then the
-// general rules; sides are a comparison's literal sides.
+// A binary operation into dst, which is one of the operands or a free slot:
+// the integer and double fast paths first, then the general rules; sides are
+// a comparison's literal sides.
+template <Op op>
+inline void binaryInto(Variant& dst, const Variant& l, const Variant& r, int sides) {
+  if (fastInt(op, l, r, dst) || fastDouble(op, l, r, dst)) return;
+  dst = sides != 0 ? orderResult(op, compareWithLiterals(l, r, sides)) : arith(op, l, r);
+}
 template <Op op>
 inline Variant binary(const Variant& l, const Variant& r, int sides) {
   Variant out;
-  if (fastInt(op, l, r, out) || fastDouble(op, l, r, out)) return out;
-  return sides != 0 ? orderResult(op, compareWithLiterals(l, r, sides)) : arith(op, l, r);
+  binaryInto<op>(out, l, r, sides);
+  return out;
+}
+
+// The same with a local read in place as one operand. An object is copied
+// first: its default member may run script code that assigns the local.
+// (Plain functions, not lambdas: a captured interpreter register would have
+// to live in memory.)
+template <Op op>
+inline void binaryLeftLocal(Variant& dst, const Variant& local, const Variant& right, int sides) {
+  if (!local.isObject()) return binaryInto<op>(dst, local, right, sides);
+  const Variant copy(local);
+  binaryInto<op>(dst, copy, right, sides);
+}
+template <Op op>
+inline void binaryRightLocal(Variant& dst, const Variant& left, const Variant& local) {
+  if (!local.isObject()) return binaryInto<op>(dst, left, local, 0);
+  const Variant copy(local);
+  binaryInto<op>(dst, left, copy, 0);
 }
 
 inline bool truth(const Variant& v) {
@@ -445,6 +528,28 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
   return nullptr;
 }
 
+inline Variant* Execution::indexNonArray(const Variant& v, Variant* args, int argc) {
+  if (v.isObject()) {
+    ObjectRef obj(v.rawObject());
+    if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
+    for (int i = argc; i > 0; --i) args[i] = std::move(args[i - 1]);
+    args[0] = Variant();
+    return callObject(obj.get(), DispId::Value, CallKind::PropertyGet, args, argc, ResultMode::Push);
+  }
+  if (argc > 0) raiseError(ErrorNumber::TypeMismatch);
+  *args = v;
+  return args + 1;
+}
+
+inline Variant* Execution::assignNonArray(const Variant& v, Variant* args, int argc, CallKind kind) {
+  if (!v.isObject()) raiseError(ErrorNumber::TypeMismatch);
+  ObjectRef obj(v.rawObject());
+  if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
+  for (int i = argc; i > 0; --i) args[i] = std::move(args[i - 1]);
+  args[0] = Variant();
+  return callObject(obj.get(), DispId::Value, kind, args, argc, ResultMode::Discard);
+}
+
 Variant* Execution::newObject(int classIndex, Variant* sp) {
   const ScriptClass& cls = *runtime_.program.classes[classIndex];
   runtime_.cycles.collectWhenDue();
@@ -567,7 +672,8 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
       const std::uint32_t* p = f.ip;
       for (std::size_t steps = 0; steps <= f.proc->code.size(); ++steps) {
         const Op op = opOf(*p);
-        if (op == Op::Line || op == Op::Return) break;
+        // Next is a statement of its own when reached from elsewhere (a jump).
+        if (op == Op::Line || op == Op::Return || (op == Op::ForNext && p != f.ip)) break;
         if (op == Op::Jump) p = code + operandOf(*p);
         else p += opLength(op);
       }
@@ -726,6 +832,14 @@ bool Execution::sliceCheck() {
   X(MultiplyLocal) \
   X(IntDivideLocal) \
   X(ModLocal) \
+  X(AddLeftLocal) \
+  X(SubtractLeftLocal) \
+  X(MultiplyLeftLocal) \
+  X(IntDivideLeftLocal) \
+  X(ModLeftLocal) \
+  X(AddToLocal) \
+  X(AddConstToLocal) \
+  X(StoreLocalConst) \
   X(JumpIfEqualConst) \
   X(JumpIfNotEqualConst) \
   X(JumpIfLessConst) \
@@ -773,7 +887,9 @@ bool Execution::sliceCheck() {
   X(StoreNestedIndex) \
   X(DropBuiltinResult) \
   X(NewByName) \
-  X(RefElement)
+  X(RefElement) \
+  X(IndexVarLocals) \
+  X(StoreIndexVarLocals)
 namespace {
 constexpr Op kLabelOrder[] = {
 #define TARVIX_AS_OP(name) Op::name,
@@ -794,6 +910,7 @@ static_assert(inOpOrder(), "TARVIX_ALL_OPS must list every instruction in the or
 // an instruction whose code ends in break goes through the loop's own jump.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wregister"
 __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   static const void* const labels[] = {
 #define TARVIX_AS_LABEL(name) &&op_##name,
@@ -803,17 +920,18 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   Frame* f = &frames_.back();
   const CompiledProc* proc = f->proc;
   const std::uint32_t* ip = f->ip;
-  const std::uint32_t* code = proc->code.data();
   Variant* base = f->base;
-  Variant* sp = f->sp;
-  Globals& globals = runtime_.program.globals;
+  register Variant* sp asm("r12") = f->sp;
+  // Few values live across every handler, so that ip, sp, base and proc
+  // stay in registers: the code start and the globals are found when needed.
+#define TARVIX_CODE() proc->code.data()
+#define TARVIX_GLOBALS() runtime_.program.globals
 
 #define TARVIX_RELOAD()        \
   do {                         \
     f = &frames_.back();       \
     proc = f->proc;            \
     ip = f->ip;                \
-    code = proc->code.data();  \
     base = f->base;            \
     sp = f->sp;                \
   } while (0)
@@ -827,20 +945,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #define TARVIX_OP(name) \
   case Op::name:        \
   op_##name:
-#define TARVIX_NEXT()                                  \
-  do {                                                 \
-    w = *ip++;                                         \
-    a = operandOf(w);                                  \
-    op = opOf(w);                                      \
-    goto* labels[static_cast<std::uint8_t>(op)];       \
+#define TARVIX_NEXT()                      \
+  do {                                     \
+    const std::uint32_t word = *ip++;      \
+    a = operandOf(word);                   \
+    goto* labels[word & 0xFF];             \
   } while (0)
+// The instruction being run, for the handlers that several share; valid
+// before the handler moves ip. (Not kept in a variable of the loop: the
+// fewer values live across every handler, the more stay in registers.)
+#define TARVIX_THIS_OP() opOf(ip[-1])
 
-  std::uint32_t w;
   std::int32_t a;
-  Op op;
   for (;;) {
     TARVIX_NEXT();
-    switch (op) {
+    // Never evaluated (every instruction ends in a jump to the next); the
+    // switch gives the handlers their structure.
+    switch (TARVIX_THIS_OP()) {
       TARVIX_OP(Nop) break;
       TARVIX_OP(Line)
         f->line = a;
@@ -867,7 +988,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(StoreLocal) {
         Variant& v = *--sp;
         letValue(v);
-        base[a].deref() = std::move(v);
+        base[a].deref().moveAssign(std::move(v));
         TARVIX_NEXT();
       }
       TARVIX_OP(SetLocal) {
@@ -878,20 +999,20 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(RefLocal) *sp++ = Variant::byRef(&base[a].deref()); break;
       TARVIX_OP(ClearLocal) base[a] = Variant(); TARVIX_NEXT();
-      TARVIX_OP(LoadGlobal) push(sp++, globals.slot(a)); TARVIX_NEXT();
+      TARVIX_OP(LoadGlobal) push(sp++, TARVIX_GLOBALS().slot(a)); TARVIX_NEXT();
       TARVIX_OP(StoreGlobal) {
         Variant& v = *--sp;
         letValue(v);
-        globals.slot(a) = std::move(v);
+        TARVIX_GLOBALS().slot(a) = std::move(v);
         TARVIX_NEXT();
       }
       TARVIX_OP(SetGlobal) {
         Variant& v = *--sp;
         requireObject(v);
-        globals.slot(a) = std::move(v);
+        TARVIX_GLOBALS().slot(a) = std::move(v);
         break;
       }
-      TARVIX_OP(RefGlobal) *sp++ = Variant::byRef(&globals.slot(a)); break;
+      TARVIX_OP(RefGlobal) *sp++ = Variant::byRef(&TARVIX_GLOBALS().slot(a)); break;
       TARVIX_OP(LoadField) push(sp++, static_cast<ScriptObject*>(f->me.get())->fields()[a]); TARVIX_NEXT();
       TARVIX_OP(StoreField) {
         Variant& v = *--sp;
@@ -941,31 +1062,34 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           }
           TARVIX_NEXT();
         }
-        if (v.isObject()) {
-          ObjectRef obj(v.rawObject());
-          if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
-          for (int i = argc; i > 0; --i) args[i] = std::move(args[i - 1]);
-          args[0] = Variant();
-          ++sp;
-          f->ip = ip;
-          TARVIX_CALLED(callObject(obj.get(), DispId::Value, CallKind::PropertyGet, args, argc, ResultMode::Push));
-          break;
+        f->ip = ip;
+        TARVIX_CALLED(indexNonArray(v, args, argc));
+        break;
+      }
+      TARVIX_OP(IndexVarLocals) {
+        Variant& v = variable(*f, a);
+        const LocalIndices indices(base, ip + 1, static_cast<int>(ip[0]));
+        ip += 3;
+        if (v.isArray()) {
+          push(sp++, v.rawArray().data()[indices.offsetIn(v.rawArray())]);
+          TARVIX_NEXT();
         }
-        if (argc == 0) {
-          *sp++ = v;
-          break;
-        }
-        raiseError(ErrorNumber::TypeMismatch);
+        Variant* args = sp;
+        sp = indices.pushTo(sp);
+        f->ip = ip;
+        TARVIX_CALLED(indexNonArray(v, args, indices.count()));
+        break;
       }
       TARVIX_OP(StoreIndexVar)
       TARVIX_OP(SetIndexVar) {
+        const bool isLet = TARVIX_THIS_OP() == Op::StoreIndexVar;
         const int argc = static_cast<int>(*ip++);
         Variant& v = variable(*f, a);
         Variant* args = sp - argc - 1;
         if (v.isArray()) {
           {
             Variant value = std::move(sp[-1]);
-            if (op == Op::StoreIndexVar) letValue(value);
+            if (isLet) letValue(value);
             else requireObject(value);
             storeElement(v, args, argc, std::move(value));
           }
@@ -973,19 +1097,40 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           sp = args;
           TARVIX_NEXT();
         }
-        if (v.isObject()) {
-          ObjectRef obj(v.rawObject());
-          if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
-          for (int i = argc + 1; i > 0; --i) args[i] = std::move(args[i - 1]);
-          args[0] = Variant();
-          ++sp;
-          f->ip = ip;
-          TARVIX_CALLED(callObject(obj.get(), DispId::Value,
-                                   op == Op::StoreIndexVar ? CallKind::PropertyLet : CallKind::PropertySet, args,
-                                   argc + 1, ResultMode::Discard));
+        f->ip = ip;
+        TARVIX_CALLED(assignNonArray(v, args, argc + 1,
+                                     isLet ? CallKind::PropertyLet : CallKind::PropertySet));
+        break;
+      }
+      TARVIX_OP(StoreIndexVarLocals) {
+        Variant& v = variable(*f, a);
+        const LocalIndices indices(base, ip + 1, static_cast<int>(ip[0]));
+        ip += 3;
+        if (v.isArray() && v.rawArray().elementType() == VarType::Variant) {
+          {
+            Variant value = std::move(sp[-1]);
+            --sp;
+            letValue(value);
+            SafeArray& array = v.mutableArray();
+            array.data()[indices.offsetIn(array)] = std::move(value);
+          }
+          TARVIX_NEXT();
+        }
+        // Any other target takes the indices from the stack, below the value.
+        Variant* args = sp - 1;
+        Variant value = std::move(*args);
+        sp = indices.pushTo(args);
+        *sp++ = std::move(value);
+        if (v.isArray()) {
+          letValue(sp[-1]);
+          storeElement(v, args, indices.count(), std::move(sp[-1]));
+          clearRange(args, sp);
+          sp = args;
           break;
         }
-        raiseError(ErrorNumber::TypeMismatch);
+        f->ip = ip;
+        TARVIX_CALLED(assignNonArray(v, args, indices.count() + 1, CallKind::PropertyLet));
+        break;
       }
       TARVIX_OP(Index) {
         const int argc = a;
@@ -1009,11 +1154,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(CallProc)
       TARVIX_OP(CallMethod) {
+        const bool isMethod = TARVIX_THIS_OP() == Op::CallMethod;
         const int argc = static_cast<int>(*ip++);
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
-        enterFrame(a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
+        enterFrame(a, slot, argc, isMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
         TARVIX_NEXT();
       }
@@ -1062,7 +1208,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(CallByName) {
         const int argc = static_cast<int>(*ip++);
         const QString& name = proc->names[a];
-        const Globals::Entry* g = globals.find(name);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseNamed(ErrorNumber::TypeMismatch, name);
         Variant* slot = sp - argc - 1;
         f->ip = ip;
@@ -1075,42 +1221,44 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         f->ip = ip;
         TARVIX_CALLED(newObject(a, sp));
         break;
-      TARVIX_OP(Jump) ip = code + a; TARVIX_NEXT();
-      TARVIX_OP(SkipTo) ip = code + a; TARVIX_NEXT();
+      TARVIX_OP(Jump) ip = TARVIX_CODE() + a; TARVIX_NEXT();
+      TARVIX_OP(SkipTo) ip = TARVIX_CODE() + a; TARVIX_NEXT();
       TARVIX_OP(JumpIfFalse) {
         Variant& v = *--sp;
         const bool t = truth(v);
         v = Variant();
-        if (!t) ip = code + a;
+        if (!t) ip = TARVIX_CODE() + a;
         TARVIX_NEXT();
       }
       TARVIX_OP(JumpIfTrue) {
         Variant& v = *--sp;
         const bool t = truth(v);
         v = Variant();
-        if (t) ip = code + a;
+        if (t) ip = TARVIX_CODE() + a;
         TARVIX_NEXT();
       }
 // Each operation has its own case, so the fast paths are compiled for it alone.
 #define TARVIX_BINARY(NAME)                                       \
   TARVIX_OP(NAME)                                                 \
-    sp[-2] = binary<Op::NAME>(sp[-2], sp[-1], a);                 \
+    binaryInto<Op::NAME>(sp[-2], sp[-2], sp[-1], a);              \
     *--sp = Variant();                                            \
     TARVIX_NEXT();                                                \
   TARVIX_OP(NAME##Const) {                                        \
     const int sides = static_cast<int>(*ip++);                    \
-    sp[-1] = binary<Op::NAME>(sp[-1], proc->constants[a], sides); \
+    binaryInto<Op::NAME>(sp[-1], sp[-1], proc->constants[a], sides); \
     TARVIX_NEXT();                                                \
   }
 // Arithmetic operations also have forms that read an operand from a local.
 #define TARVIX_ARITHMETIC(NAME)                                      \
   TARVIX_BINARY(NAME)                                                \
   TARVIX_OP(NAME##Local)                                             \
-    sp[-1] = withLocal(base[a].deref(), [&](const Variant& right) { return binary<Op::NAME>(sp[-1], right, 0); }); \
+    binaryRightLocal<Op::NAME>(sp[-1], sp[-1], base[a].deref());    \
+    TARVIX_NEXT();                                                   \
+  TARVIX_OP(NAME##LeftLocal)                                         \
+    binaryLeftLocal<Op::NAME>(sp[-1], base[a].deref(), sp[-1], 0);  \
     TARVIX_NEXT();                                                   \
   TARVIX_OP(NAME##LocalConst) {                                      \
-    ::new (static_cast<void*>(sp)) Variant(withLocal(               \
-        base[*ip++].deref(), [&](const Variant& left) { return binary<Op::NAME>(left, proc->constants[a], 0); })); \
+    binaryLeftLocal<Op::NAME>(*sp, base[*ip++].deref(), proc->constants[a], 0); \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
   }
@@ -1129,25 +1277,29 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_BINARY
 // A comparison with a constant that decides a jump: JumpIf... on True, JumpUnless...
 // otherwise; the left operand on the stack or read from a local.
-#define TARVIX_COMPARE_JUMP(NAME)                                        \
-  TARVIX_OP(JumpIf##NAME##Const)                                         \
-  TARVIX_OP(JumpUnless##NAME##Const) {                                   \
+#define TARVIX_COMPARE_JUMP_WHEN(KIND, NAME, WHEN)                       \
+  TARVIX_OP(KIND##NAME##Const) {                                         \
     const Variant& right = proc->constants[*ip++];                       \
     const int sides = static_cast<int>(*ip++);                           \
     const bool t = truth(binary<Op::NAME>(sp[-1], right, sides));        \
     *--sp = Variant();                                                   \
-    if (t == (op == Op::JumpIf##NAME##Const)) ip = code + a;             \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
     TARVIX_NEXT();                                                       \
   }                                                                      \
-  TARVIX_OP(JumpIf##NAME##LocalConst)                                    \
-  TARVIX_OP(JumpUnless##NAME##LocalConst) {                              \
-    const bool t = withLocal(base[ip[2]].deref(), [&](const Variant& left) { \
-      return truth(binary<Op::NAME>(left, proc->constants[ip[0]], static_cast<int>(ip[1]))); \
-    });                                                                  \
+  TARVIX_OP(KIND##NAME##LocalConst) {                                    \
+    bool t;                                                              \
+    {                                                                    \
+      Variant result;                                                    \
+      binaryLeftLocal<Op::NAME>(result, base[ip[2]].deref(), proc->constants[ip[0]], static_cast<int>(ip[1])); \
+      t = truth(result);                                                 \
+    }                                                                    \
     ip += 3;                                                             \
-    if (t == (op == Op::JumpIf##NAME##LocalConst)) ip = code + a;        \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
     TARVIX_NEXT();                                                       \
   }
+#define TARVIX_COMPARE_JUMP(NAME)                \
+  TARVIX_COMPARE_JUMP_WHEN(JumpIf, NAME, true)   \
+  TARVIX_COMPARE_JUMP_WHEN(JumpUnless, NAME, false)
       TARVIX_COMPARE_JUMP(Equal)
       TARVIX_COMPARE_JUMP(NotEqual)
       TARVIX_COMPARE_JUMP(Less)
@@ -1155,6 +1307,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_COMPARE_JUMP(LessEqual)
       TARVIX_COMPARE_JUMP(GreaterEqual)
 #undef TARVIX_COMPARE_JUMP
+#undef TARVIX_COMPARE_JUMP_WHEN
       TARVIX_OP(Divide)
       TARVIX_OP(Power)
       TARVIX_OP(Concat)
@@ -1166,11 +1319,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(Imp) {
         Variant& l = sp[-2];
         Variant& r = sp[-1];
-        l = arith(op, l, r);
+        l = arith(TARVIX_THIS_OP(), l, r);
         r = Variant();
         --sp;
         break;
       }
+      TARVIX_OP(AddToLocal) {
+        Variant& x = base[a].deref();
+        binaryLeftLocal<Op::Add>(x, x, sp[-1], 0);
+        *--sp = Variant();
+        TARVIX_NEXT();
+      }
+      TARVIX_OP(AddConstToLocal) {
+        Variant& x = base[*ip++].deref();
+        binaryLeftLocal<Op::Add>(x, x, proc->constants[a], 0);
+        TARVIX_NEXT();
+      }
+      TARVIX_OP(StoreLocalConst) base[a].deref() = proc->constants[*ip++]; TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
       TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
       TARVIX_OP(ToValue) letValue(sp[-1]); break;
@@ -1200,7 +1365,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
             step = Variant(intOf(step));
           }
           const std::int32_t x = intOf(v), l = intOf(limit);
-          if (intOf(step) >= 0 ? x > l : x < l) ip = code + exit;
+          if (intOf(step) >= 0 ? x > l : x < l) ip = TARVIX_CODE() + exit;
           break;
         }
         if (!v.isNumeric() || !limit.isNumeric() || !step.isNumeric()) {
@@ -1211,35 +1376,27 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const ops::Order o = ops::compare(v, limit);
         if (ops::isTrue(ops::greaterEqual(step, Variant(std::int16_t{0}))) ? o == ops::Order::Greater
                                                                             : o == ops::Order::Less)
-          ip = code + exit;
+          ip = TARVIX_CODE() + exit;
         break;
       }
       TARVIX_OP(ForNext) {
-        const int hidden = static_cast<int>(*ip++);
-        const std::uint32_t body = *ip++;
-        Variant& v = variable(*f, a);
-        const Variant& limit = base[hidden];
-        const Variant& step = base[hidden + 1];
-        if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
-        if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
-          const std::int64_t n = std::int64_t{intOf(v)} + intOf(step);
-          // The type the addition gives: Integer + Integer stays Integer while it fits.
-          const bool small = v.type() == VarType::Integer && step.type() == VarType::Integer &&
-                             n >= std::numeric_limits<std::int16_t>::min() &&
-                             n <= std::numeric_limits<std::int16_t>::max();
-          if (small || (n <= std::numeric_limits<std::int32_t>::max() && n >= std::numeric_limits<std::int32_t>::min())) {
-            v = small ? Variant(static_cast<std::int16_t>(n)) : Variant(static_cast<std::int32_t>(n));
-            if (intOf(step) >= 0 ? n <= intOf(limit) : n >= intOf(limit)) ip = code + body;
-            TARVIX_NEXT();
+        // Next is a statement of the For line: the line marker's work is done
+        // here, the time-slice check after the step.
+        f->line = static_cast<int>(ip[2]);
+        f->ip = ip - 1;
+        if (!pinned_.empty()) releasePins(frames_.size());
+        const std::uint32_t body = ip[1];
+        const int hidden = static_cast<int>(ip[0]);
+        ip += 3;
+        if (forStep(variable(*f, a), base[hidden], base[hidden + 1])) ip = TARVIX_CODE() + body;
+        if (--countdown_ <= 0) {
+          f->ip = ip;
+          if (sliceCheck()) {
+            f->sp = sp;
+            return false;
           }
-          // Past the end of Long: the counter becomes a Double, as the
-          // addition gives it, and the loop ends.
         }
-        v = ops::add(v, step);
-        const ops::Order o = ops::compare(v, limit);
-        const bool up = ops::isTrue(ops::greaterEqual(step, Variant(std::int16_t{0})));
-        if (up ? o != ops::Order::Greater : o != ops::Order::Less) ip = code + body;
-        break;
+        TARVIX_NEXT();
       }
       TARVIX_OP(ForEachPrep) {
         ip += 2;
@@ -1261,14 +1418,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const std::uint32_t exit = *ip++;
         if (!base[a].isArray()) {
           // The group raised and On Error Resume Next went on: the body runs once.
-          if (!base[a + 1].isEmpty()) ip = code + exit;
+          if (!base[a + 1].isEmpty()) ip = TARVIX_CODE() + exit;
           base[a + 1] = Variant(true);
           break;
         }
         const SafeArray& items = base[a].rawArray();
         const std::int32_t position = base[a + 1].rawLong();
         if (static_cast<std::size_t>(position) >= items.size()) {
-          ip = code + exit;
+          ip = TARVIX_CODE() + exit;
           break;
         }
         Variant item = items.data()[position];
@@ -1354,18 +1511,18 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(GetRef) {
         const QString name = sp[-1].toString();
-        const Globals::Entry* g = globals.find(name);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseError(ErrorNumber::InvalidProcedureCall);
         sp[-1] = Variant(static_cast<DispatchObject*>(new ProcedureRef(runtime_, g->index)));
         break;
       }
       TARVIX_OP(LoadByName) {
         const bool explicitNames = *ip++ != 0;
-        const Globals::Entry* g = globals.find(proc->names[a]);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(proc->names[a]);
         if (g && g->kind == Globals::Entry::Kind::Variable) {
-          *sp++ = globals.slot(g->index);
+          *sp++ = TARVIX_GLOBALS().slot(g->index);
         } else if (g && g->kind == Globals::Entry::Kind::Constant) {
-          *sp++ = globals.constant(g->index);
+          *sp++ = TARVIX_GLOBALS().constant(g->index);
         } else if (g && g->kind == Globals::Entry::Kind::Procedure) {
           *sp = Variant();
           f->ip = ip;
@@ -1381,12 +1538,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(StoreByName) {
         const bool isSet = *ip++ != 0;
-        const Globals::Entry* g = globals.find(proc->names[a]);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(proc->names[a]);
         if (!g || g->kind != Globals::Entry::Kind::Variable) raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
         Variant& v = *--sp;
         if (isSet) requireObject(v);
         else letValue(v);
-        globals.slot(g->index) = std::move(v);
+        TARVIX_GLOBALS().slot(g->index) = std::move(v);
         break;
       }
       TARVIX_OP(StoreNestedIndex) {
@@ -1411,7 +1568,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(NewByName) {
         const QString& name = proc->names[a];
-        if (const Globals::Entry* g = globals.find(name); g && g->kind == Globals::Entry::Kind::Class) {
+        if (const Globals::Entry* g = TARVIX_GLOBALS().find(name); g && g->kind == Globals::Entry::Kind::Class) {
           f->ip = ip;
           TARVIX_CALLED(newObject(g->index, sp));
           break;
@@ -1425,6 +1582,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     }
   }
 #undef TARVIX_NEXT
+#undef TARVIX_THIS_OP
+#undef TARVIX_CODE
+#undef TARVIX_GLOBALS
 #undef TARVIX_OP
 #undef TARVIX_CALLED
 #undef TARVIX_RELOAD

@@ -100,6 +100,12 @@ class Execution {
   // Ends a call that ran no script frame: drops its arguments and leaves the result in slot unless discarded.
   static Variant* completeCall(Variant result, Variant* slot, int argc, ResultMode mode);
   Variant& variable(Frame& f, std::int32_t ref);
+  // v(args) for a variable that is not an array: its default member with the
+  // arguments at args .. args + argc - 1 (a call, as above), or its value
+  // without arguments. assignNonArray assigns the default member, the value
+  // being the last argument.
+  Variant* indexNonArray(const Variant& v, Variant* args, int argc);
+  Variant* assignNonArray(const Variant& v, Variant* args, int argc, CallKind kind);
   void storeNested(Variant& v, Variant* args, int outer, int inner, bool isSet);
   // A new object of a script class pushed at sp.
   Variant* newObject(int classIndex, Variant* sp);
