@@ -62,8 +62,10 @@ class Variant {
   Variant() noexcept : type_(VarType::Empty), heap_(Heap::None) { u_.i8 = 0; }
   Variant(bool b) noexcept : type_(VarType::Boolean), heap_(Heap::None) { u_.i8 = b ? 0xFFFF : 0; }
   Variant(std::uint8_t b) noexcept : type_(VarType::Byte), heap_(Heap::None) { u_.i8 = b; }
+  // An Integer is kept sign-extended to 32 bits, so that rawIntegerOrLong
+  // reads an Integer and a Long alike.
   Variant(std::int16_t i) noexcept : type_(VarType::Integer), heap_(Heap::None) {
-    u_.i8 = static_cast<std::uint16_t>(i);
+    u_.i8 = static_cast<std::uint32_t>(std::int32_t{i});
   }
   Variant(std::int32_t i) noexcept : type_(VarType::Long), heap_(Heap::None) { u_.i8 = static_cast<std::uint32_t>(i); }
   Variant(float f) noexcept : type_(VarType::Single), heap_(Heap::None) { u_.i8 = std::bit_cast<std::uint32_t>(f); }
@@ -178,6 +180,7 @@ class Variant {
   // ---- Raw access: only valid for the matching type ----
   std::int16_t rawInteger() const noexcept { return u_.i2; }
   std::int32_t rawLong() const noexcept { return u_.i4; }
+  std::int32_t rawIntegerOrLong() const noexcept { return u_.i4; }
   float rawSingle() const noexcept { return u_.r4; }
   double rawDouble() const noexcept { return u_.r8; }
   std::int64_t rawCurrency() const noexcept { return u_.i8; }

@@ -46,7 +46,7 @@ thread_local QString pendingErrorName;
 }
 
 inline bool isIntegral(VarType t) { return t == VarType::Long || t == VarType::Integer; }
-inline std::int32_t intOf(const Variant& v) { return v.type() == VarType::Long ? v.rawLong() : v.rawInteger(); }
+inline std::int32_t intOf(const Variant& v) { return v.rawIntegerOrLong(); }
 
 inline std::int32_t indexValue(const Variant& v) {
   const Variant& d = v.deref();
@@ -115,7 +115,7 @@ std::size_t elementOffset(const SafeArray& array, const Variant* args, int argc)
 class LocalIndices {
  public:
   LocalIndices(Variant* base, const std::uint32_t* indexSlots, int argc)
-      : first_(base[indexSlots[0]].deref()), second_(base[indexSlots[1]].deref()), argc_(argc) {}
+      : first_(base[indexSlots[0]].deref()), second_(argc == 2 ? base[indexSlots[1]].deref() : first_), argc_(argc) {}
   int count() const { return argc_; }
   std::size_t offsetIn(const SafeArray& array) const {
     if (argc_ == array.rank() && isIntegral(first_.type()) && (argc_ == 1 || isIntegral(second_.type()))) {
@@ -355,6 +355,30 @@ inline void binaryRightLocal(Variant& dst, const Variant& left, const Variant& l
 inline bool truth(const Variant& v) {
   if (v.type() == VarType::Boolean) return v.rawBool();
   return ops::isTrue(v.isObject() ? v.resolved() : v);
+}
+
+// Whether a comparison is True (not False or Null); integers are compared
+// without making the Boolean first.
+template <Op op>
+inline bool comparesTrue(const Variant& l, const Variant& r, int sides) {
+  if (isIntegral(l.type()) && isIntegral(r.type())) {
+    const std::int32_t x = intOf(l), y = intOf(r);
+    switch (op) {
+      case Op::Equal: return x == y;
+      case Op::NotEqual: return x != y;
+      case Op::Less: return x < y;
+      case Op::Greater: return x > y;
+      case Op::LessEqual: return x <= y;
+      default: return x >= y;
+    }
+  }
+  return truth(binary<op>(l, r, sides));
+}
+template <Op op>
+inline bool comparesTrueLeftLocal(const Variant& local, const Variant& r, int sides) {
+  if (!local.isObject()) return comparesTrue<op>(local, r, sides);
+  const Variant copy(local);
+  return comparesTrue<op>(copy, r, sides);
 }
 
 // Appends without copying when the text is not shared (when Variant offers it).
@@ -1107,13 +1131,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const LocalIndices indices(base, ip + 1, static_cast<int>(ip[0]));
         ip += 3;
         if (v.isArray() && v.rawArray().elementType() == VarType::Variant) {
-          {
-            Variant value = std::move(sp[-1]);
-            --sp;
-            letValue(value);
-            SafeArray& array = v.mutableArray();
-            array.data()[indices.offsetIn(array)] = std::move(value);
-          }
+          letValue(sp[-1]);
+          SafeArray& array = v.mutableArray();
+          array.data()[indices.offsetIn(array)].moveAssign(std::move(sp[-1]));
+          --sp;
           TARVIX_NEXT();
         }
         // Any other target takes the indices from the stack, below the value.
@@ -1281,18 +1302,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   TARVIX_OP(KIND##NAME##Const) {                                         \
     const Variant& right = proc->constants[*ip++];                       \
     const int sides = static_cast<int>(*ip++);                           \
-    const bool t = truth(binary<Op::NAME>(sp[-1], right, sides));        \
+    const bool t = comparesTrue<Op::NAME>(sp[-1], right, sides);         \
     *--sp = Variant();                                                   \
     if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
     TARVIX_NEXT();                                                       \
   }                                                                      \
   TARVIX_OP(KIND##NAME##LocalConst) {                                    \
-    bool t;                                                              \
-    {                                                                    \
-      Variant result;                                                    \
-      binaryLeftLocal<Op::NAME>(result, base[ip[2]].deref(), proc->constants[ip[0]], static_cast<int>(ip[1])); \
-      t = truth(result);                                                 \
-    }                                                                    \
+    const bool t = comparesTrueLeftLocal<Op::NAME>(base[ip[2]].deref(), proc->constants[ip[0]], \
+                                                   static_cast<int>(ip[1])); \
     ip += 3;                                                             \
     if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
     TARVIX_NEXT();                                                       \
@@ -1335,7 +1352,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         binaryLeftLocal<Op::Add>(x, x, proc->constants[a], 0);
         TARVIX_NEXT();
       }
-      TARVIX_OP(StoreLocalConst) base[a].deref() = proc->constants[*ip++]; TARVIX_NEXT();
+      TARVIX_OP(StoreLocalConst) base[a].deref().moveAssign(Variant(proc->constants[*ip++])); TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
       TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
       TARVIX_OP(ToValue) letValue(sp[-1]); break;
