@@ -1,4 +1,3 @@
-#include <QHash>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -125,25 +124,45 @@ Variant replace(BuiltinCall& c) {
 }
 
 // Split's parts as an array of Strings. Short parts of a text repeat
-// (words, field values), so a small table of recent ones by hash lets a
-// repeat share the String made before instead of allocating one of its own.
+// (words, field values), so the first distinct short parts are kept in a
+// small hash table, and each repeat shares the String made for its first
+// occurrence instead of allocating one of its own.
 class PartList {
  public:
-  void add(QStringView part) {
-    if (part.size() > kLongPart) {
-      parts_.push_back(Variant::text(part));
-      return;
-    }
-    Variant& seen = recent_[qHash(part) % recent_.size()];
-    if (!seen.isString() || seen.rawString() != part) seen = Variant::text(part);
-    parts_.push_back(seen);
-  }
+  void add(QStringView part) { parts_.push_back(part.size() > kLongPart ? Variant::text(part) : shared(part)); }
   qsizetype size() const { return static_cast<qsizetype>(parts_.size()); }
   Variant array() && { return Variant(new SafeArray(std::move(parts_), VarType::String)); }
 
  private:
   static constexpr qsizetype kLongPart = 64;
-  std::array<Variant, 64> recent_;
+  static constexpr int kSlotBits = 7;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr std::size_t kMaxKept = kSlots / 2;  // keeps the probe chains short
+
+  // A cheap hash of a short part, its top bits spread by a Fibonacci multiplier.
+  static std::size_t slotOf(QStringView part) {
+    std::uint64_t h = static_cast<std::uint64_t>(part.size());
+    for (QChar ch : part) h = h * 31 + ch.unicode();
+    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
+
+  Variant shared(QStringView part) {
+    for (std::size_t i = slotOf(part);; i = (i + 1) % kSlots) {
+      Variant& slot = kept_[i];
+      if (slot.isEmpty()) {
+        Variant made = Variant::text(part);
+        if (keptCount_ < kMaxKept) {
+          slot = made;
+          ++keptCount_;
+        }
+        return made;
+      }
+      if (slot.rawString() == part) return slot;
+    }
+  }
+
+  std::array<Variant, kSlots> kept_;
+  std::size_t keptCount_ = 0;
   std::vector<Variant> parts_;
 };
 
@@ -176,16 +195,23 @@ Variant join(BuiltinCall& c) {
   if (list.rawArray().rank() > 1) raiseError(ErrorNumber::TypeMismatch);
   const QString delimiter = c.has(1) ? c.arg(1).toString() : QStringLiteral(" ");
   const std::vector<Variant>& items = list.rawArray().data();
-  qsizetype size = 0;
-  for (const Variant& v : items)
-    if (v.isString()) size += v.rawString().size() + delimiter.size();
-  QString out;
-  out.reserve(size);
-  bool first = true;
+  // Strings are read in place, other items converted once; the result is
+  // then sized exactly and filled.
+  std::vector<QString> converted;
+  qsizetype size = items.empty() ? 0 : delimiter.size() * static_cast<qsizetype>(items.size() - 1);
   for (const Variant& v : items) {
-    if (!first) out += delimiter;
-    first = false;
-    if (!v.isNull()) out += *TextArg(v);
+    if (v.isString()) size += v.rawString().size();
+    else if (!v.isNull()) size += converted.emplace_back(v.toString()).size();
+  }
+  checkTextLength(size);
+  QString out(size, Qt::Uninitialized);
+  QChar* at = out.data();
+  auto put = [&at](const QString& text) { at = std::copy(text.cbegin(), text.cend(), at); };
+  auto next = converted.cbegin();
+  for (const Variant& v : items) {
+    if (&v != &items.front()) put(delimiter);
+    if (v.isString()) put(v.rawString());
+    else if (!v.isNull()) put(*next++);
   }
   return Variant(std::move(out));
 }
