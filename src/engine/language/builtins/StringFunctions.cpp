@@ -130,6 +130,7 @@ Variant replace(BuiltinCall& c) {
 class PartList {
  public:
   void add(QStringView part) { parts_.push_back(part.size() > kLongPart ? Variant::text(part) : shared(part)); }
+  void add(Variant part) { parts_.push_back(std::move(part)); }
   qsizetype size() const { return static_cast<qsizetype>(parts_.size()); }
   Variant array() && { return Variant(new SafeArray(std::move(parts_), VarType::String)); }
 
@@ -184,7 +185,8 @@ Variant split(BuiltinCall& c) {
       pos = found + delimiter.size();
     }
   }
-  parts.add(QStringView(*text).mid(pos));
+  // The last part; a String without any delimiter is shared whole.
+  parts.add(piece(c.arg(0), *text, QStringView(*text).mid(pos)));
   return std::move(parts).array();
 }
 
