@@ -33,8 +33,8 @@ SafeArray::SafeArray(VarType elementType, std::vector<Bound> bounds)
   data_.assign(elementCount(bounds_), defaultElement());
 }
 
-SafeArray::SafeArray(std::vector<Variant> values)
-    : elementType_(VarType::Variant),
+SafeArray::SafeArray(std::vector<Variant> values, VarType elementType)
+    : elementType_(elementType),
       bounds_{Bound{0, static_cast<std::int32_t>(values.size())}},
       data_(std::move(values)) {}
 

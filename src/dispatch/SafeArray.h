@@ -25,8 +25,9 @@ class SafeArray final : public RefCounted {
   // An array with the given bounds, every element the default of the element
   // type (Empty for Variant). Error 7 when it would be too large.
   SafeArray(VarType elementType, std::vector<Bound> bounds);
-  // A one-dimensional array of Variants from 0 to values.size() - 1.
-  explicit SafeArray(std::vector<Variant> values);
+  // A one-dimensional array from 0 to values.size() - 1; the values must
+  // already be of the element type.
+  explicit SafeArray(std::vector<Variant> values, VarType elementType = VarType::Variant);
   SafeArray(const SafeArray& other);
 
   VarType elementType() const { return elementType_; }

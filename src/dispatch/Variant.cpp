@@ -1,5 +1,6 @@
 #include "dispatch/Variant.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,15 @@ Variant::Variant(QString&& s) : type_(VarType::String), heap_(Heap::Counted) {
   checkTextLength(s.size());
   u_.counted = new VariantString(std::move(s));
   u_.counted->addRef();
+}
+
+Variant Variant::text(QStringView s) {
+  constexpr qsizetype kEmpty = 256;
+  if (s.size() > 1 || (s.size() == 1 && s[0].unicode() >= kEmpty)) return Variant(s.toString());
+  thread_local std::array<Variant, kEmpty + 1> shared;
+  Variant& v = shared[s.isEmpty() ? kEmpty : s[0].unicode()];
+  if (v.isEmpty()) v = Variant(s.toString());
+  return v;
 }
 
 Variant::Variant(DispatchObject* object) noexcept

@@ -80,6 +80,10 @@ class Variant {
   // Takes a share of the array.
   explicit Variant(SafeArray* array) noexcept;
 
+  // A String with a copy of s. The empty text and the single Latin-1
+  // characters (what Mid, Left and Chr give in loops over characters) are
+  // shared values, made once per thread, so they cost no allocation.
+  static Variant text(QStringView s);
   static Variant null() noexcept { return Variant(VarType::Null); }
   static Variant nothing() noexcept { return Variant(static_cast<DispatchObject*>(nullptr)); }
   static Variant missing() noexcept { return error(kParamNotFound); }

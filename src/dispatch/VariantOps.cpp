@@ -199,13 +199,16 @@ bool allOnes(const LogicOperand& o) {
 
 std::int32_t allOnesValue(LogicKind kind) { return kind == LogicKind::Byte ? 0xFF : -1; }
 
-int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
-
 Order orderOf(int c) { return c < 0 ? Order::Less : c > 0 ? Order::Greater : Order::Equal; }
 
 template <class T>
 Order orderOf(T x, T y) {
   return x < y ? Order::Less : x > y ? Order::Greater : Order::Equal;
+}
+
+Order textOrder(const QString& a, const QString& b, CompareMode mode) {
+  const Qt::CaseSensitivity cs = mode == CompareMode::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  return orderOf(QString::compare(a, b, cs));
 }
 
 }  // namespace
@@ -237,6 +240,10 @@ Variant multiplySlow(const Variant& a0, const Variant& b0) {
 }
 
 Order compareSlow(const Variant& a0, const Variant& b0, CompareMode mode) {
+  // Two texts, the common case, are compared in place, without copies.
+  const Variant& da = a0.deref();
+  const Variant& db = b0.deref();
+  if (da.isString() && db.isString()) return textOrder(da.rawString(), db.rawString(), mode);
   const Variant a = operand(a0), b = operand(b0);
   if (a.isNull() || b.isNull()) return Order::Null;
   const bool aNum = a.isNumeric(), bNum = b.isNumeric();
@@ -245,8 +252,7 @@ Order compareSlow(const Variant& a0, const Variant& b0, CompareMode mode) {
   if (a.isString() || b.isString()) {
     if (aNum) return Order::Less;
     if (bNum) return Order::Greater;
-    const Qt::CaseSensitivity cs = mode == CompareMode::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    return orderOf(sign(QString::compare(a.toString(), b.toString(), cs)));
+    return textOrder(a.toString(), b.toString(), mode);
   }
   if (a.type() == VarType::Currency || b.type() == VarType::Currency) {
     if (a.type() == VarType::Double || b.type() == VarType::Double || a.type() == VarType::Single ||

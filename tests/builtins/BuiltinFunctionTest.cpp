@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{u"Replace", {S("aaa"), S("a"), S("aa")}, S("aaaaaa")},
         BuiltinCase{u"Join", {makeArray({S("a"), I(1), kNull})}, S("a 1 ")},
         BuiltinCase{u"Join", {makeArray({S("a"), S("b")}), S(",")}, S("a,b")}, BuiltinCase{u"Join", {S("a")}, {}, 13},
+        BuiltinCase{u"Join", {makeArray({I(1), S("ab"), kNull, D(2.5), Bool(true)}), S("--")}, S("1--ab----2.5--True")},
+        BuiltinCase{u"Join", {makeArray({})}, S("")}, BuiltinCase{u"Join", {makeArray({kNull}), S(",")}, S("")},
         BuiltinCase{u"UCase", {S("aBc")}, S("ABC")}, BuiltinCase{u"LCase", {kNull}, kNull},
+        BuiltinCase{u"UCase", {Variant(u"stra\u00DFe")}, S("STRASSE")},
+        BuiltinCase{u"LCase", {Variant(u"\u00C9A")}, Variant(u"\u00E9a")}, BuiltinCase{u"UCase", {L(10)}, S("10")},
+        BuiltinCase{u"Mid", {Variant(u"a\u20ACb"), I(2), I(1)}, Variant(u"\u20AC")},
         BuiltinCase{u"Trim", {S("  a b \t ")}, S("a b \t")}, BuiltinCase{u"LTrim", {S("  a ")}, S("a ")},
         BuiltinCase{u"RTrim", {S("  a ")}, S("  a")}, BuiltinCase{u"Space", {I(3)}, S("   ")},
         BuiltinCase{u"Space", {I(-1)}, {}, 5}, BuiltinCase{u"String", {I(3), S("xy")}, S("xxx")},
@@ -167,6 +172,19 @@ TEST(BuiltinArrays, ArrayHoldsItsArgumentsAndSplitGivesStrings) {
     for (const char* p : parts) want << QString::fromLatin1(p);
     EXPECT_EQ(got, want) << describe(args[0]);
   }
+}
+
+TEST(BuiltinArrays, SplitAndJoinKeepManyRepeatedParts) {
+  // More distinct short parts than Split shares, each repeated, between
+  // parts too long to share.
+  QStringList words;
+  for (int i = 0; i < 400; ++i) words << QStringLiteral("w%1").arg(i % 150) << QString(60 + i % 9, QChar(u'a' + i % 26));
+  const QString text = words.join(u',');
+  const Variant parts = callBuiltin(u"Split", {Variant(text), S(",")});
+  QStringList got;
+  for (const Variant& v : parts.rawArray().data()) got << v.rawString();
+  EXPECT_EQ(got, words);
+  EXPECT_TRUE(same(callBuiltin(u"Join", {parts, S(",")}), Variant(text)));
 }
 
 TEST(BuiltinArrays, FilterKeepsOrDropsMatches) {

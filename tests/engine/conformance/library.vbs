@@ -26,3 +26,17 @@ Ext.Print MsgBox("question?", vbYesNo + vbQuestion, "title") = vbYes
 Ext.Print InputBox("name?", "title", "default")
 Ext.Print vbCrLf = Chr(13) & Chr(10)
 Ext.Print (vbTab = Chr(9)) & " " & vbLong & " " & vbString & " " & vbObject
+' Text functions at their edges: empty parts, delimiters at the ends, positions past the text.
+p = Split(",a,,b,", ",")
+Ext.Print UBound(p) & " [" & Join(p, "|") & "] [" & Join(Split("x y z", " ", 2), "|") & "] " & UBound(Split("")) & " " & Join(Split("abc", ""), "|")
+Ext.Print "[" & Mid("abc", 4) & "][" & Mid("abc", 9, 2) & "][" & Mid("abc", 3, 5) & "][" & Left("abc", 0) & "][" & Right("abc", 5) & "][" & Mid(12345, 2, 2) & "]"
+Ext.Print InStr(4, "abc", "c") & " " & InStr(3, "abc", "") & " " & InStr(4, "abc", "") & " " & InStr(1, "aXbx", "x", 1) & " " & IsNull(InStr("a", Null))
+Ext.Print "[" & Replace("abcabc", "ABC", "", 1, -1, 1) & "][" & Replace("abc", "", "y") & "][" & Replace("abc", "b", "y", 4) & "][" & Replace("abc", "bc", "XYZ") & "]"
+Ext.Print (UCase("a" & ChrW(233) & "z") = "A" & ChrW(201) & "Z") & " " & (LCase(ChrW(196) & "B") = ChrW(228) & "b") & " " & UCase(12) & " " & IsNull(LCase(Null))
+' Pieces that share one text stay separate values when one of them grows.
+c = Mid("xyz", 1, 1)
+c = c & "q"
+p = Split("ab ab ab")
+s = p(1)
+s = s & "!"
+Ext.Print c & " " & Mid("xyz", 1, 1) & " " & s & " " & Join(p, ",") & " " & (Mid("xyz", 2, 1) = "y") & " " & (Mid("xyz", 2, 1) < "z")

@@ -15,6 +15,24 @@ inline std::int32_t longArg(const BuiltinCall& c, std::size_t i, std::int32_t fa
   return c.has(i) ? c.arg(i).toLong() : fallback;
 }
 
+// The text of an argument: a String is read in place, without a copy;
+// anything else is converted (Null is error 94).
+class TextArg {
+ public:
+  explicit TextArg(const Variant& v) : text_(v.isString() ? &v.rawString() : &converted_) {
+    if (!v.isString()) converted_ = v.toString();
+  }
+  TextArg(const TextArg&) = delete;
+  TextArg& operator=(const TextArg&) = delete;
+
+  const QString& operator*() const { return *text_; }
+  const QString* operator->() const { return text_; }
+
+ private:
+  QString converted_;
+  const QString* text_;
+};
+
 // A Compare argument: 0 binary, 1 text; anything else is error 5.
 inline CompareMode compareArg(const BuiltinCall& c, std::size_t i) {
   const std::int32_t mode = longArg(c, i, 0);

@@ -1,5 +1,6 @@
-#include <QStringList>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "dispatch/SafeArray.h"
 #include "engine/language/builtins/BuiltinSupport.h"
@@ -22,24 +23,33 @@ std::int32_t nonNegative(const Variant& v) {
 
 Variant len(BuiltinCall& c) {
   if (anyNull(c, 1)) return Variant::null();
-  return Variant(static_cast<std::int32_t>(c.arg(0).toString().size()));
+  return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size()));
 }
 
 Variant lenB(BuiltinCall& c) {
   if (anyNull(c, 1)) return Variant::null();
-  return Variant(static_cast<std::int32_t>(c.arg(0).toString().size() * 2));
+  return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size() * 2));
+}
+
+// A part of the text of a String or converted value: all of a String
+// shares it, a shorter part is copied.
+Variant piece(const Variant& value, const QString& text, QStringView part) {
+  if (part.size() == text.size() && value.isString()) return value;
+  return Variant::text(part);
 }
 
 Variant left(BuiltinCall& c) {
   const std::int32_t n = nonNegative(c.arg(1));
   if (anyNull(c, 1)) return Variant::null();
-  return Variant(c.arg(0).toString().left(n));
+  const TextArg text(c.arg(0));
+  return piece(c.arg(0), *text, QStringView(*text).left(n));
 }
 
 Variant right(BuiltinCall& c) {
   const std::int32_t n = nonNegative(c.arg(1));
   if (anyNull(c, 1)) return Variant::null();
-  return Variant(c.arg(0).toString().right(n));
+  const TextArg text(c.arg(0));
+  return piece(c.arg(0), *text, QStringView(*text).right(n));
 }
 
 Variant mid(BuiltinCall& c) {
@@ -47,7 +57,8 @@ Variant mid(BuiltinCall& c) {
   if (start < 1) invalidArgument();
   const std::int32_t length = c.has(2) ? nonNegative(c.arg(2)) : -1;
   if (anyNull(c, 1)) return Variant::null();
-  return Variant(c.arg(0).toString().mid(start - 1, length));
+  const TextArg text(c.arg(0));
+  return piece(c.arg(0), *text, QStringView(*text).mid(start - 1, length));
 }
 
 // InStr([start, ]string1, string2[, compare])
@@ -64,10 +75,10 @@ Variant inStr(BuiltinCall& c) {
   const Variant& a = c.arg(first);
   const Variant& b = c.arg(first + 1);
   if (a.isNull() || b.isNull()) return Variant::null();
-  const QString text = a.toString(), find = b.toString();
-  if (start > text.size()) return Variant(std::int32_t{0});
-  if (find.isEmpty()) return Variant(start);
-  return Variant(static_cast<std::int32_t>(text.indexOf(find, start - 1, caseOf(mode)) + 1));
+  const TextArg text(a), find(b);
+  if (start > text->size()) return Variant(std::int32_t{0});
+  if (find->isEmpty()) return Variant(start);
+  return Variant(static_cast<std::int32_t>(text->indexOf(*find, start - 1, caseOf(mode)) + 1));
 }
 
 // InStrRev(string1, string2[, start[, compare]])
@@ -76,47 +87,85 @@ Variant inStrRev(BuiltinCall& c) {
   if (start == 0 || start < -1) invalidArgument();
   const CompareMode mode = compareArg(c, 3);
   if (anyNull(c, 2)) return Variant::null();
-  const QString text = c.arg(0).toString(), find = c.arg(1).toString();
-  const std::int32_t from = start == -1 ? static_cast<std::int32_t>(text.size()) : start;
-  if (from > text.size()) return Variant(std::int32_t{0});
-  if (find.isEmpty()) return Variant(from);
-  if (find.size() > from) return Variant(std::int32_t{0});
-  const qsizetype found = text.left(from).lastIndexOf(find, -1, caseOf(mode));
+  const TextArg text(c.arg(0)), find(c.arg(1));
+  const std::int32_t from = start == -1 ? static_cast<std::int32_t>(text->size()) : start;
+  if (from > text->size()) return Variant(std::int32_t{0});
+  if (find->isEmpty()) return Variant(from);
+  if (find->size() > from) return Variant(std::int32_t{0});
+  const qsizetype found = text->left(from).lastIndexOf(*find, -1, caseOf(mode));
   return Variant(static_cast<std::int32_t>(found + 1));
 }
 
 // Replace(expression, find, replacewith[, start[, count[, compare]]]): the
 // result starts at start, as users know it.
 Variant replace(BuiltinCall& c) {
-  const QString text = c.arg(0).toString();
-  const QString find = c.arg(1).toString();
-  const QString with = c.arg(2).toString();
+  const TextArg text(c.arg(0)), find(c.arg(1)), with(c.arg(2));
   const std::int32_t start = longArg(c, 3, 1);
   std::int32_t count = longArg(c, 4, -1);
   if (start < 1 || count < -1) invalidArgument();
   const CompareMode mode = compareArg(c, 5);
-  if (start > text.size()) return Variant(QString());
-  QString rest = text.mid(start - 1);
-  if (find.isEmpty() || count == 0) return Variant(rest);
+  if (start > text->size()) return Variant(QString());
+  const QStringView rest = QStringView(*text).mid(start - 1);
+  if (find->isEmpty() || count == 0) return piece(c.arg(0), *text, rest);
   QString out;
+  // Without growing the text, the result is at least as long as the rest.
+  if (with->size() >= find->size()) out.reserve(rest.size());
   qsizetype pos = 0;
   while (count != 0) {
-    const qsizetype found = rest.indexOf(find, pos, caseOf(mode));
+    const qsizetype found = rest.indexOf(*find, pos, caseOf(mode));
     if (found < 0) break;
-    out += QStringView(rest).mid(pos, found - pos);
-    out += with;
-    pos = found + find.size();
+    out += rest.mid(pos, found - pos);
+    out += *with;
+    pos = found + find->size();
     if (count > 0) --count;
   }
-  out += QStringView(rest).mid(pos);
-  return Variant(out);
+  out += rest.mid(pos);
+  return Variant(std::move(out));
 }
 
-Variant stringArray(const QStringList& parts) {
-  auto* array = new SafeArray(VarType::String, {SafeArray::Bound{0, static_cast<std::int32_t>(parts.size())}});
-  for (qsizetype i = 0; i < parts.size(); ++i) array->data()[i] = Variant(parts[i]);
-  return Variant(array);
-}
+// Split's parts as an array of Strings. Short parts of a text repeat
+// (words, field values), so the first distinct short parts are kept in a
+// small hash table, and each repeat shares the String made for its first
+// occurrence instead of allocating one of its own.
+class PartList {
+ public:
+  void add(QStringView part) { parts_.push_back(part.size() > kLongPart ? Variant::text(part) : shared(part)); }
+  void add(Variant part) { parts_.push_back(std::move(part)); }
+  qsizetype size() const { return static_cast<qsizetype>(parts_.size()); }
+  Variant array() && { return Variant(new SafeArray(std::move(parts_), VarType::String)); }
+
+ private:
+  static constexpr qsizetype kLongPart = 64;
+  static constexpr int kSlotBits = 7;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr std::size_t kMaxKept = kSlots / 2;  // keeps the probe chains short
+
+  // A cheap hash of a short part, its top bits spread by a Fibonacci multiplier.
+  static std::size_t slotOf(QStringView part) {
+    std::uint64_t h = static_cast<std::uint64_t>(part.size());
+    for (QChar ch : part) h = h * 31 + ch.unicode();
+    return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
+
+  Variant shared(QStringView part) {
+    for (std::size_t i = slotOf(part);; i = (i + 1) % kSlots) {
+      Variant& slot = kept_[i];
+      if (slot.isEmpty()) {
+        Variant made = Variant::text(part);
+        if (keptCount_ < kMaxKept) {
+          slot = made;
+          ++keptCount_;
+        }
+        return made;
+      }
+      if (slot.rawString() == part) return slot;
+    }
+  }
+
+  std::array<Variant, kSlots> kept_;
+  std::size_t keptCount_ = 0;
+  std::vector<Variant> parts_;
+};
 
 // Split(expression[, delimiter[, count[, compare]]])
 Variant split(BuiltinCall& c) {
@@ -124,19 +173,21 @@ Variant split(BuiltinCall& c) {
   const std::int32_t count = longArg(c, 2, -1);
   if (count < -1) invalidArgument();
   const CompareMode mode = compareArg(c, 3);
-  const QString text = c.arg(0).toString();
-  QStringList parts;
-  if (text.isEmpty() || count == 0) return stringArray(parts);
-  if (delimiter.isEmpty()) return stringArray({text});
+  const TextArg text(c.arg(0));
+  PartList parts;
+  if (text->isEmpty() || count == 0) return std::move(parts).array();
   qsizetype pos = 0;
-  while (count < 0 || parts.size() < count - 1) {
-    const qsizetype found = text.indexOf(delimiter, pos, caseOf(mode));
-    if (found < 0) break;
-    parts << text.mid(pos, found - pos);
-    pos = found + delimiter.size();
+  if (!delimiter.isEmpty()) {
+    while (count < 0 || parts.size() < count - 1) {
+      const qsizetype found = text->indexOf(delimiter, pos, caseOf(mode));
+      if (found < 0) break;
+      parts.add(QStringView(*text).mid(pos, found - pos));
+      pos = found + delimiter.size();
+    }
   }
-  parts << text.mid(pos);
-  return stringArray(parts);
+  // The last part; a String without any delimiter is shared whole.
+  parts.add(piece(c.arg(0), *text, QStringView(*text).mid(pos)));
+  return std::move(parts).array();
 }
 
 Variant join(BuiltinCall& c) {
@@ -145,18 +196,45 @@ Variant join(BuiltinCall& c) {
   if (!list.isArray()) raiseError(ErrorNumber::TypeMismatch);
   if (list.rawArray().rank() > 1) raiseError(ErrorNumber::TypeMismatch);
   const QString delimiter = c.has(1) ? c.arg(1).toString() : QStringLiteral(" ");
-  QString out;
-  bool first = true;
-  for (const Variant& v : list.rawArray().data()) {
-    if (!first) out += delimiter;
-    first = false;
-    if (!v.isNull()) out += v.toString();
+  const std::vector<Variant>& items = list.rawArray().data();
+  // Strings are read in place, other items converted once; the result is
+  // then sized exactly and filled.
+  std::vector<QString> converted;
+  qsizetype size = items.empty() ? 0 : delimiter.size() * static_cast<qsizetype>(items.size() - 1);
+  for (const Variant& v : items) {
+    if (v.isString()) size += v.rawString().size();
+    else if (!v.isNull()) size += converted.emplace_back(v.toString()).size();
   }
-  return Variant(out);
+  checkTextLength(size);
+  QString out(size, Qt::Uninitialized);
+  QChar* at = out.data();
+  auto put = [&at](const QString& text) { at = std::copy(text.cbegin(), text.cend(), at); };
+  auto next = converted.cbegin();
+  for (const Variant& v : items) {
+    if (&v != &items.front()) put(delimiter);
+    if (v.isString()) put(v.rawString());
+    else if (!v.isNull()) put(*next++);
+  }
+  return Variant(std::move(out));
 }
 
-Variant ucase(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(c.arg(0).toString().toUpper()); }
-Variant lcase(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(c.arg(0).toString().toLower()); }
+// Letter case by the Unicode rules; a text of ASCII characters only, the
+// common case, is changed in a plain loop the compiler can vectorise.
+QString withCase(const QString& s, bool upper) {
+  const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+  char16_t all = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) all |= in[i];
+  if (all >= 0x80) return upper ? s.toUpper() : s.toLower();
+  const char16_t first = upper ? u'a' : u'A';
+  QString out(s.size(), Qt::Uninitialized);
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  for (qsizetype i = 0; i < s.size(); ++i)
+    dst[i] = static_cast<char16_t>(static_cast<unsigned>(in[i] - first) < 26u ? in[i] ^ 0x20 : in[i]);
+  return out;
+}
+
+Variant ucase(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(withCase(*TextArg(c.arg(0)), true)); }
+Variant lcase(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(withCase(*TextArg(c.arg(0)), false)); }
 
 // The trims remove spaces only (not tabs or line ends).
 QString trimSpaces(const QString& s, bool front, bool back) {
