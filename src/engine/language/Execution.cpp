@@ -1398,10 +1398,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(ForNext) {
         // Next is a statement of the For line: the line marker's work is done
-        // here, the time-slice check after the step.
+        // here, the time-slice check after the step. Arrays pinned by the
+        // statement before stay pinned until the next line marker: stepping
+        // the counter writes no array element.
         f->line = static_cast<int>(ip[2]);
         f->ip = ip - 1;
-        if (!pinned_.empty()) releasePins(frames_.size());
         const std::uint32_t body = ip[1];
         const int hidden = static_cast<int>(ip[0]);
         ip += 3;
