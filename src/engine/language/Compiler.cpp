@@ -1183,9 +1183,7 @@ class ProcCompiler {
   }
 
   // The subject is evaluated once into a hidden slot; a local compared only
-  // with constants is read in place instead. Each Case tries its tests in
-  // order: every test but the last jumps to the body when it matches, the
-  // last goes on to the next Case when it does not.
+  // with constants is read in place instead.
   void selectStatement(const Stmt& s) {
     const bool inPlace = isLocal(s.value.get()) && constantTests(s);
     const int subject = inPlace ? resolve(s.value->name).index : newSlot();
@@ -1194,50 +1192,44 @@ class ProcCompiler {
       expr(*s.value);
       gen(Op::StoreLocal, subject, -1);
     }
-    std::vector<int> toEnd;
-    // When the subject raises under On Error Resume Next, execution goes on at
-    // the next line marker: this one, which leaves the statement; normal
-    // execution jumps over it.
-    const int toTests = genJump(Op::SkipTo, 0);
-    genLine(s.line);
-    toEnd.push_back(genJump(Op::Jump, 0));
-    patchHere(toTests);
-    for (const CaseClause& c : s.cases) {
-      if (c.isElse) {
-        block(c.body);
-        continue;
-      }
-      std::vector<int> toBody;
-      std::vector<int> toNextCase;
-      for (std::size_t k = 0; k < c.tests.size(); ++k) {
-        const CaseClause::Test& test = c.tests[k];
-        const bool last = k + 1 == c.tests.size();
+    // Every test comes first, in order, each jumping to the body of its Case
+    // when it matches. After them comes the line marker where an error in the
+    // subject or in a test goes on under On Error Resume Next (it leaves the
+    // statement); the bodies follow.
+    std::vector<std::vector<int>> toBodies(s.cases.size());
+    const CaseClause* otherwise = nullptr;
+    for (std::size_t i = 0; i < s.cases.size(); ++i) {
+      const CaseClause& c = s.cases[i];
+      if (c.isElse) otherwise = &c;
+      for (const CaseClause::Test& test : c.tests) {
         loadLocal(subject);
         if (test.kind == CaseClause::Test::Kind::Range) {
           binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
           const int below = genJump(Op::JumpIfFalse, -1);
           loadLocal(subject);
           binaryWith(Op::LessEqual, subjectSide | literalSides(nullptr, test.upper.get()), *test.upper);
-          if (last) {
-            toNextCase.push_back(below);
-            toNextCase.push_back(genJump(Op::JumpIfFalse, -1));
-          } else {
-            toBody.push_back(genJump(Op::JumpIfTrue, -1));
-            patchHere(below);
-          }
+          toBodies[i].push_back(genJump(Op::JumpIfTrue, -1));
+          patchHere(below);
           continue;
         }
         const Op compare = test.kind == CaseClause::Test::Kind::Is ? binaryOp(test.compare) : Op::Equal;
         binaryWith(compare, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
-        if (last) toNextCase.push_back(genJump(Op::JumpIfFalse, -1));
-        else toBody.push_back(genJump(Op::JumpIfTrue, -1));
+        toBodies[i].push_back(genJump(Op::JumpIfTrue, -1));
       }
-      for (int at : toBody) patchHere(at);
+    }
+    const int noMatch = genJump(Op::SkipTo, 0);
+    genLine(s.line);
+    std::vector<int> toEnd{genJump(Op::Jump, 0)};
+    for (std::size_t i = 0; i < s.cases.size(); ++i) {
+      const CaseClause& c = s.cases[i];
+      if (c.isElse) continue;
+      for (int at : toBodies[i]) patchHere(at);
       genLine(c.line);
       block(c.body);
       toEnd.push_back(genJump(Op::Jump, 0));
-      for (int at : toNextCase) patchHere(at);
     }
+    patchHere(noMatch);
+    if (otherwise) block(otherwise->body);
     for (int at : toEnd) patchHere(at);
     if (!inPlace) gen(Op::ClearLocal, subject, 0);
   }
