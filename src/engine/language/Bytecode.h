@@ -48,7 +48,9 @@ enum class Op : std::uint8_t {
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
   And, Or, Xor, Eqv, Imp,
   // The operation with a constant as its right operand: a = constant index,
-  // word 2 = the literal sides of a comparison (as the plain forms' a).
+  // word 2 = the literal sides of a comparison (as the plain forms' a); for
+  // the arithmetic, 0, or the slot + 1 of a local that takes the result
+  // (which is then not left on the stack).
   AddConst, SubtractConst, MultiplyConst, IntDivideConst, ModConst,
   EqualConst, NotEqualConst, LessConst, GreaterConst, LessEqualConst, GreaterEqualConst,
   // The arithmetic with a constant on a local variable, without pushing it

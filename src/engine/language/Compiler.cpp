@@ -425,6 +425,14 @@ class ProcCompiler {
       word(static_cast<std::uint32_t>(constantIndex));
       return;
     }
+    if (t.kind == Target::Kind::Local && !isSet && lastComparison_ == here() - 2 &&
+        localConstantForm(opOf(proc_.code[static_cast<std::size_t>(lastComparison_)]))) {
+      // Arithmetic with a constant just emitted: it stores its result itself.
+      proc_.code[static_cast<std::size_t>(lastComparison_) + 1] = static_cast<std::uint32_t>(t.index + 1);
+      lastComparison_ = -1;
+      --depth_;
+      return;
+    }
     Op op;
     if (t.kind == Target::Kind::Local) op = isSet ? Op::SetLocal : Op::StoreLocal;
     else if (t.kind == Target::Kind::Global) op = isSet ? Op::SetGlobal : Op::StoreGlobal;

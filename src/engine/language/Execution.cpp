@@ -1263,15 +1263,27 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   TARVIX_OP(NAME)                                                 \
     binaryInto<Op::NAME>(sp[-2], sp[-2], sp[-1], a);              \
     *--sp = Variant();                                            \
-    TARVIX_NEXT();                                                \
+    TARVIX_NEXT();
+#define TARVIX_COMPARISON(NAME)                                   \
+  TARVIX_BINARY(NAME)                                             \
   TARVIX_OP(NAME##Const) {                                        \
     const int sides = static_cast<int>(*ip++);                    \
     binaryInto<Op::NAME>(sp[-1], sp[-1], proc->constants[a], sides); \
     TARVIX_NEXT();                                                \
   }
-// Arithmetic operations also have forms that read an operand from a local.
+// Arithmetic operations also have forms that read an operand from a local,
+// and their constant form may store its result into a local.
 #define TARVIX_ARITHMETIC(NAME)                                      \
   TARVIX_BINARY(NAME)                                                \
+  TARVIX_OP(NAME##Const) {                                           \
+    const std::uint32_t storeTo = *ip++;                             \
+    binaryInto<Op::NAME>(sp[-1], sp[-1], proc->constants[a], 0);    \
+    if (storeTo != 0) {                                              \
+      --sp;                                                          \
+      base[storeTo - 1].deref().moveAssign(std::move(*sp));          \
+    }                                                                \
+    TARVIX_NEXT();                                                   \
+  }                                                                  \
   TARVIX_OP(NAME##Local)                                             \
     binaryRightLocal<Op::NAME>(sp[-1], sp[-1], base[a].deref());    \
     TARVIX_NEXT();                                                   \
@@ -1289,12 +1301,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_ARITHMETIC(Mod)
       TARVIX_ARITHMETIC(IntDivide)
 #undef TARVIX_ARITHMETIC
-      TARVIX_BINARY(Equal)
-      TARVIX_BINARY(NotEqual)
-      TARVIX_BINARY(Less)
-      TARVIX_BINARY(Greater)
-      TARVIX_BINARY(LessEqual)
-      TARVIX_BINARY(GreaterEqual)
+      TARVIX_COMPARISON(Equal)
+      TARVIX_COMPARISON(NotEqual)
+      TARVIX_COMPARISON(Less)
+      TARVIX_COMPARISON(Greater)
+      TARVIX_COMPARISON(LessEqual)
+      TARVIX_COMPARISON(GreaterEqual)
+#undef TARVIX_COMPARISON
 #undef TARVIX_BINARY
 // A comparison with a constant that decides a jump: JumpIf... on True, JumpUnless...
 // otherwise; the left operand on the stack or read from a local.

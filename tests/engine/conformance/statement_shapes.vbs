@@ -180,3 +180,17 @@ Sub Loops()
   Ext.Print "down: " & line
 End Sub
 Loops
+
+' A local assigned the result of arithmetic with a constant; an error leaves it as it was.
+Function Stored(ByVal x)
+  Dim y, line
+  y = "unchanged"
+  On Error Resume Next
+  Err.Clear : y = (x * 1) - 1 : line = Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
+  Err.Clear : y = (x * 1) + 32767 : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
+  Err.Clear : y = (x * 1) Mod 0 : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
+  Stored = line
+End Function
+For Each v In Array(CInt(1), 2147483647, 2.5, "12", "ab", Empty, Null)
+  Ext.Print Show(v) & " -> " & Stored(v)
+Next
