@@ -85,8 +85,9 @@ enum class Op : std::uint8_t {
   // For loops; a = variable reference, word 2 = first of two hidden slots
   // (limit, step), word 3 = jump target.
   ForPrep,       // start value stored already; jumps to target when done
-  // Steps; jumps back to target while inside the range. Word 4 = the line of
-  // the For statement: Next is a statement of that line (as Line marks one).
+  // Steps; jumps back to the body while inside the range. Word 3 = the body's
+  // start relative to the end of this instruction, word 4 = the line of the
+  // For statement: Next is a statement of that line (as Line marks one).
   ForNext,
   // For Each; a = first of two hidden slots (items, position), word 2 = variable
   // reference, word 3 = jump target (the end of the loop).

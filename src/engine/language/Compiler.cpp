@@ -1275,7 +1275,7 @@ class ProcCompiler {
     block(s.body);
     gen(Op::ForNext, refOf(var), 0);
     word(static_cast<std::uint32_t>(hidden));
-    word(static_cast<std::uint32_t>(bodyStart));
+    word(static_cast<std::uint32_t>(bodyStart - (here() + 2)));
     word(static_cast<std::uint32_t>(s.line));
     patchWord(prep + 2, here());
     closeLoop();

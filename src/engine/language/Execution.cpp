@@ -1416,10 +1416,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         // the counter writes no array element.
         f->line = static_cast<int>(ip[2]);
         f->ip = ip - 1;
-        const std::uint32_t body = ip[1];
+        const std::int32_t toBody = static_cast<std::int32_t>(ip[1]);
         const int hidden = static_cast<int>(ip[0]);
         ip += 3;
-        if (forStep(variable(*f, a), base[hidden], base[hidden + 1])) ip = TARVIX_CODE() + body;
+        Variant& counter = varKindOf(a) == VarKind::Local ? base[varIndexOf(a)].deref() : variable(*f, a);
+        if (forStep(counter, base[hidden], base[hidden + 1])) ip += toBody;
         if (--countdown_ <= 0) {
           f->ip = ip;
           if (sliceCheck()) {
