@@ -942,19 +942,20 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_AS_LABEL
   };
   Frame* f = &frames_.back();
-  const CompiledProc* proc = f->proc;
+  const Variant* constants = f->proc->constants.data();
   const std::uint32_t* ip = f->ip;
   Variant* base = f->base;
   register Variant* sp asm("r12") = f->sp;
-  // Few values live across every handler, so that ip, sp, base and proc
-  // stay in registers: the code start and the globals are found when needed.
-#define TARVIX_CODE() proc->code.data()
+  // Few values live across every handler, so that ip, sp, base and the
+  // constants stay in registers: the code start and the globals are found
+  // when needed.
+#define TARVIX_CODE() f->proc->code.data()
 #define TARVIX_GLOBALS() runtime_.program.globals
 
 #define TARVIX_RELOAD()        \
   do {                         \
     f = &frames_.back();       \
-    proc = f->proc;            \
+    constants = f->proc->constants.data(); \
     ip = f->ip;                \
     base = f->base;            \
     sp = f->sp;                \
@@ -997,7 +998,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
-      TARVIX_OP(PushConst) push(sp++, proc->constants[a]); TARVIX_NEXT();
+      TARVIX_OP(PushConst) push(sp++, constants[a]); TARVIX_NEXT();
       TARVIX_OP(PushEmpty) *sp++ = Variant(); TARVIX_NEXT();
       TARVIX_OP(PushMissing) *sp++ = Variant::missing(); break;
       TARVIX_OP(PushMe) *sp++ = Variant(f->me.get()); break;
@@ -1186,7 +1187,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(CallBuiltin) {
         const int argc = static_cast<int>(*ip++);
-        const builtins::Builtin* b = proc->builtins[a];
+        const builtins::Builtin* b = f->proc->builtins[a];
         checkArgumentCount(argc, b->minArgs, b->maxArgs);
         Variant* args = sp - argc;
         f->ip = ip;
@@ -1201,7 +1202,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(CallMember) {
         const std::uint32_t w2 = *ip++;
-        MemberCache& cache = proc->caches[*ip++];
+        MemberCache& cache = f->proc->caches[*ip++];
         const int argc = static_cast<int>(w2 & 0xFFFF);
         const CallKind kind = static_cast<CallKind>(w2 >> 16);
         Variant* slot = sp - argc - 1;
@@ -1211,7 +1212,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const void* key = cacheKeyOf(obj);
         int id = cache.id;
         if (cache.key != key) {
-          const QString& name = proc->names[a];
+          const QString& name = f->proc->names[a];
           if (ScriptObject* so = asScriptObject(obj)) id = so->scriptClass().memberIdOf(name);
           else id = obj->memberId(name);
           if (id == DispId::Unknown || (asScriptObject(obj) && id <= 0 && !name.isEmpty()))
@@ -1228,7 +1229,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(CallByName) {
         const int argc = static_cast<int>(*ip++);
-        const QString& name = proc->names[a];
+        const QString& name = f->proc->names[a];
         const Globals::Entry* g = TARVIX_GLOBALS().find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseNamed(ErrorNumber::TypeMismatch, name);
         Variant* slot = sp - argc - 1;
@@ -1268,7 +1269,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   TARVIX_BINARY(NAME)                                             \
   TARVIX_OP(NAME##Const) {                                        \
     const int sides = static_cast<int>(*ip++);                    \
-    binaryInto<Op::NAME>(sp[-1], sp[-1], proc->constants[a], sides); \
+    binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], sides); \
     TARVIX_NEXT();                                                \
   }
 // Arithmetic operations also have forms that read an operand from a local,
@@ -1277,7 +1278,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   TARVIX_BINARY(NAME)                                                \
   TARVIX_OP(NAME##Const) {                                           \
     const std::uint32_t storeTo = *ip++;                             \
-    binaryInto<Op::NAME>(sp[-1], sp[-1], proc->constants[a], 0);    \
+    binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], 0);    \
     if (storeTo != 0) {                                              \
       --sp;                                                          \
       base[storeTo - 1].deref().moveAssign(std::move(*sp));          \
@@ -1291,7 +1292,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     binaryLeftLocal<Op::NAME>(sp[-1], base[a].deref(), sp[-1], 0);  \
     TARVIX_NEXT();                                                   \
   TARVIX_OP(NAME##LocalConst) {                                      \
-    binaryLeftLocal<Op::NAME>(*sp, base[*ip++].deref(), proc->constants[a], 0); \
+    binaryLeftLocal<Op::NAME>(*sp, base[*ip++].deref(), constants[a], 0); \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
   }
@@ -1313,7 +1314,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 // otherwise; the left operand on the stack or read from a local.
 #define TARVIX_COMPARE_JUMP_WHEN(KIND, NAME, WHEN)                       \
   TARVIX_OP(KIND##NAME##Const) {                                         \
-    const Variant& right = proc->constants[*ip++];                       \
+    const Variant& right = constants[*ip++];                       \
     const int sides = static_cast<int>(*ip++);                           \
     const bool t = comparesTrue<Op::NAME>(sp[-1], right, sides);         \
     *--sp = Variant();                                                   \
@@ -1321,7 +1322,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     TARVIX_NEXT();                                                       \
   }                                                                      \
   TARVIX_OP(KIND##NAME##LocalConst) {                                    \
-    const bool t = comparesTrueLeftLocal<Op::NAME>(base[ip[2]].deref(), proc->constants[ip[0]], \
+    const bool t = comparesTrueLeftLocal<Op::NAME>(base[ip[2]].deref(), constants[ip[0]], \
                                                    static_cast<int>(ip[1])); \
     ip += 3;                                                             \
     if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
@@ -1362,10 +1363,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(AddConstToLocal) {
         Variant& x = base[*ip++].deref();
-        binaryLeftLocal<Op::Add>(x, x, proc->constants[a], 0);
+        binaryLeftLocal<Op::Add>(x, x, constants[a], 0);
         TARVIX_NEXT();
       }
-      TARVIX_OP(StoreLocalConst) base[a].deref().moveAssign(Variant(proc->constants[*ip++])); TARVIX_NEXT();
+      TARVIX_OP(StoreLocalConst) base[a].deref().moveAssign(Variant(constants[*ip++])); TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
       TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
       TARVIX_OP(ToValue) letValue(sp[-1]); break;
@@ -1493,7 +1494,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       TARVIX_OP(Raise) {
         const std::int32_t name = static_cast<std::int32_t>(*ip++);
-        raiseNamed(a, name >= 0 ? proc->names[name] : QString());
+        raiseNamed(a, name >= 0 ? f->proc->names[name] : QString());
       }
       TARVIX_OP(DimArray) {
         const int n = static_cast<int>(*ip++);
@@ -1528,7 +1529,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const QString text = sp[-1].toString();
         *--sp = Variant();
         f->ip = ip;
-        runSnippet(compileText(text, *proc, true, false), ResultMode::Push, sp);
+        runSnippet(compileText(text, *f->proc, true, false), ResultMode::Push, sp);
         TARVIX_RELOAD();
         break;
       }
@@ -1537,7 +1538,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const QString text = sp[-1].toString();
         *--sp = Variant();
         f->ip = ip;
-        runSnippet(compileText(text, *proc, false, a == 1), ResultMode::Discard, sp);
+        runSnippet(compileText(text, *f->proc, false, a == 1), ResultMode::Discard, sp);
         TARVIX_RELOAD();
         break;
       }
@@ -1550,7 +1551,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(LoadByName) {
         const bool explicitNames = *ip++ != 0;
-        const Globals::Entry* g = TARVIX_GLOBALS().find(proc->names[a]);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(f->proc->names[a]);
         if (g && g->kind == Globals::Entry::Kind::Variable) {
           *sp++ = TARVIX_GLOBALS().slot(g->index);
         } else if (g && g->kind == Globals::Entry::Kind::Constant) {
@@ -1562,7 +1563,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           enterFrame(g->index, sp, 0, nullptr, ResultMode::Push);
           TARVIX_RELOAD();
         } else if (explicitNames) {
-          raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+          raiseNamed(ErrorNumber::VariableUndefined, f->proc->names[a]);
         } else {
           *sp++ = Variant();
         }
@@ -1570,8 +1571,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       }
       TARVIX_OP(StoreByName) {
         const bool isSet = *ip++ != 0;
-        const Globals::Entry* g = TARVIX_GLOBALS().find(proc->names[a]);
-        if (!g || g->kind != Globals::Entry::Kind::Variable) raiseNamed(ErrorNumber::VariableUndefined, proc->names[a]);
+        const Globals::Entry* g = TARVIX_GLOBALS().find(f->proc->names[a]);
+        if (!g || g->kind != Globals::Entry::Kind::Variable) raiseNamed(ErrorNumber::VariableUndefined, f->proc->names[a]);
         Variant& v = *--sp;
         if (isSet) requireObject(v);
         else letValue(v);
@@ -1599,7 +1600,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(NewByName) {
-        const QString& name = proc->names[a];
+        const QString& name = f->proc->names[a];
         if (const Globals::Entry* g = TARVIX_GLOBALS().find(name); g && g->kind == Globals::Entry::Kind::Class) {
           f->ip = ip;
           TARVIX_CALLED(newObject(g->index, sp));
