@@ -294,6 +294,7 @@ struct Execution::Frame {
   Variant* base = nullptr;
   Variant* sp = nullptr;
   ObjectRef me;
+  Variant* segEnd = nullptr;  // the end of the frame's stack segment
   int seg = 0;
   int line = 0;
   int module = 0;
@@ -315,10 +316,15 @@ int Execution::segmentOf(const Variant* p) const {
   return 0;
 }
 
+inline std::size_t Execution::frameSize(const CompiledProc& proc) {
+  return static_cast<std::size_t>(proc.slotCount + proc.maxStack + kFrameMargin);
+}
+
+inline Variant* Execution::frameEnd(const Frame& f) { return f.base + frameSize(*f.proc); }
+
 Variant* Execution::frameLimit() const {
   if (frames_.empty()) return segments_[0].data.get();
-  const Frame& top = frames_.back();
-  return top.base + top.proc->slotCount + top.proc->maxStack + kFrameMargin;
+  return frameEnd(frames_.back());
 }
 
 Variant* Execution::scratch(std::size_t count) {
@@ -342,41 +348,71 @@ inline void Execution::enterFrame(int procIndex, Variant* base, int argc, Dispat
   const CompiledProc& proc = *runtime_.program.procs[procIndex];
   if (argc != proc.paramCount) raiseError(ErrorNumber::WrongArgumentCount);
   if (frames_.size() >= kMaxFrames) raiseError(ErrorNumber::OutOfStackSpace);
-  const std::size_t need = static_cast<std::size_t>(proc.slotCount + proc.maxStack + kFrameMargin);
-  int seg = frames_.empty() ? segmentOf(base) : frames_.back().seg;
-  if (base < segments_[seg].data.get() || base > segmentEnd(seg)) seg = segmentOf(base);
-  if (base + need > segmentEnd(seg)) {
+  int seg;
+  Variant* segEnd;
+  if (!frames_.empty() && base >= frames_.back().base && base <= frames_.back().segEnd) {
+    seg = frames_.back().seg;
+    segEnd = frames_.back().segEnd;
+  } else {
+    seg = segmentOf(base);
+    segEnd = segmentEnd(seg);
+  }
+  if (base + frameSize(proc) > segEnd) {
     const int next = seg + 1;
-    Variant* moved = freshSegment(next, need);
+    Variant* moved = freshSegment(next, frameSize(proc));
     for (int i = 0; i <= argc; ++i) moved[i] = std::move(base[i]);
     base = moved;
     seg = next;
+    segEnd = segmentEnd(next);
   }
+  pushFrame(proc, base, seg, segEnd, me, mode);
+}
+
+// The interpreter's own calls pass the result slot and the arguments on the
+// caller's operand stack, in the caller's segment: the common case needs no
+// segment search and no checks beyond these.
+inline void Execution::enterCall(const Frame& caller, int procIndex, Variant* base, int argc, DispatchObject* me) {
+  const CompiledProc& proc = *runtime_.program.procs[procIndex];
+  if (argc != proc.paramCount || frames_.size() >= kMaxFrames || base + frameSize(proc) > caller.segEnd)
+    [[unlikely]] enterFrame(procIndex, base, argc, me, ResultMode::Push);
+  else
+    pushFrame(proc, base, caller.seg, caller.segEnd, me, ResultMode::Push);
+}
+
+inline void Execution::pushFrame(const CompiledProc& proc, Variant* base, int seg, Variant* segEnd, DispatchObject* me,
+                                 ResultMode mode) {
   Frame& f = frames_.push();
   f.proc = &proc;
   f.ip = proc.code.data();
   f.base = base;
   f.sp = base + proc.slotCount;
-  f.me = me;
+  if (me) f.me = me;  // a popped frame leaves no Me behind
+  f.segEnd = segEnd;
   f.seg = seg;
   f.line = proc.line;
   f.module = proc.module;
+  f.resumeNext = false;
   f.mode = mode;
   for (int slot : proc.byValSlots)
     if (base[slot].isByRef()) base[slot] = Variant(base[slot].deref());
 }
 
-inline void Execution::popFrame() {
+// Everything above a frame's stack top is Empty, so only its variables and
+// the operands below top need clearing; slot 0, the result, stays for the
+// caller. Returns the frame's Me, to be released once the frame is gone.
+inline ObjectRef Execution::popFrame(Variant* top) {
   releasePins(frames_.size());
   Frame& f = frames_.back();
-  clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
+  clearRange(f.base + 1, top);
+  ObjectRef me = std::move(f.me);
   frames_.pop();
+  return me;
 }
 
 void Execution::unwindAll() {
   while (!frames_.empty()) {
     frames_.back().base[0] = Variant();
-    popFrame();
+    popFrame(frameEnd(frames_.back()));
   }
 }
 
@@ -559,7 +595,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
                          e.source().isEmpty() ? QStringLiteral("Script runtime error") : e.source());
       errorRecorded_ = false;
       Variant* operands = f.base + f.proc->slotCount;
-      clearRange(operands, operands + f.proc->maxStack + kFrameMargin);
+      clearRange(operands, frameEnd(f));
       f.sp = operands;
       // Continue with the next statement; unconditional jumps are followed so
       // that the end of a loop body or of a Then branch goes where it would.
@@ -575,7 +611,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
       return true;
     }
     f.base[0] = Variant();
-    popFrame();
+    popFrame(frameEnd(f));
   }
   return false;
 }
@@ -853,7 +889,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
       TARVIX_OP(PushConst) push(sp++, proc->constants[a]); TARVIX_NEXT();
-      TARVIX_OP(PushEmpty) *sp++ = Variant(); TARVIX_NEXT();
+      TARVIX_OP(PushEmpty) ++sp; TARVIX_NEXT();  // the slot above the top is Empty already
       TARVIX_OP(PushMissing) *sp++ = Variant::missing(); break;
       TARVIX_OP(PushMe) *sp++ = Variant(f->me.get()); break;
       TARVIX_OP(PushErr) *sp++ = Variant(runtime_.errObject()); break;
@@ -1013,7 +1049,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
-        enterFrame(a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
+        enterCall(*f, a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr);
         TARVIX_RELOAD();
         TARVIX_NEXT();
       }
@@ -1280,17 +1316,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         // The handlers that go straight to the next instruction hold no
         // objects then: a computed goto out of their scope runs no destructors.
         {
-          Variant result = std::move(base[0]);
+          // The callee's slot 0 is the slot its caller reserved for the
+          // result, unless the frame had to move to a new segment.
+          Variant* const result = base;
           const ResultMode mode = f->mode;
-          ObjectRef me = mode == ResultMode::PushMe ? f->me : ObjectRef();
-          popFrame();
+          const ObjectRef me = popFrame(sp);
           if (frames_.size() == stopDepth) {
-            nestedResult_ = std::move(result);
+            nestedResult_ = std::move(*result);
             return true;
           }
           TARVIX_RELOAD();
-          if (mode == ResultMode::Push) *sp++ = std::move(result);
-          else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
+          if (mode == ResultMode::Push && result == sp) {
+            ++sp;
+          } else {
+            Variant value = std::move(*result);
+            if (mode == ResultMode::Push) *sp++ = std::move(value);
+            else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
+          }
         }
         TARVIX_NEXT();
       }
