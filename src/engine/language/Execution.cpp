@@ -62,7 +62,7 @@ inline void push(Variant* top, const Variant& value) { ::new (static_cast<void*>
 
 inline void clearRange(Variant* from, Variant* to) {
   for (Variant* p = from; p < to; ++p)
-    if (!p->isEmpty()) *p = Variant();
+    if (!p->isEmpty()) Variant released(std::move(*p));  // the slot is Empty before the value goes
 }
 
 // The indices of an element, converted in order; arrays of the usual ranks
@@ -371,12 +371,13 @@ inline void Execution::enterFrame(int procIndex, Variant* base, int argc, Dispat
 // The interpreter's own calls pass the result slot and the arguments on the
 // caller's operand stack, in the caller's segment: the common case needs no
 // segment search and no checks beyond these.
-inline void Execution::enterCall(const Frame& caller, int procIndex, Variant* base, int argc, DispatchObject* me) {
+inline void Execution::enterCall(const Frame& caller, int procIndex, Variant* base, int argc, DispatchObject* me,
+                                 ResultMode mode) {
   const CompiledProc& proc = *runtime_.program.procs[procIndex];
   if (argc != proc.paramCount || frames_.size() >= kMaxFrames || base + frameSize(proc) > caller.segEnd)
-    [[unlikely]] enterFrame(procIndex, base, argc, me, ResultMode::Push);
+    [[unlikely]] enterFrame(procIndex, base, argc, me, mode);
   else
-    pushFrame(proc, base, caller.seg, caller.segEnd, me, ResultMode::Push);
+    pushFrame(proc, base, caller.seg, caller.segEnd, me, mode);
 }
 
 inline void Execution::pushFrame(const CompiledProc& proc, Variant* base, int seg, Variant* segEnd, DispatchObject* me,
@@ -474,10 +475,11 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
   if (kind == CallKind::PropertyLet) proc = m.let >= 0 ? m.let : m.set;
   else if (kind == CallKind::PropertySet) proc = m.set >= 0 ? m.set : m.let;
   if (proc < 0) raiseError(ErrorNumber::ObjectDoesNotSupport);
-  ObjectRef me(so);
-  *slot = Variant();
-  frames_.back().sp = slot;
-  enterFrame(proc, slot, argc, so, mode);
+  Frame& caller = frames_.back();
+  caller.sp = slot;
+  enterCall(caller, proc, slot, argc, so, mode);
+  // The new frame holds the object now: the slot, which becomes its result, lets go of it.
+  frames_.back().base[0] = Variant();
   return nullptr;
 }
 
@@ -1049,7 +1051,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
-        enterCall(*f, a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr);
+        enterCall(*f, a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
         TARVIX_NEXT();
       }
@@ -1089,10 +1091,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           cache.id = id;
         }
         f->ip = ip;
-        {
-          ObjectRef keep(obj);
-          TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
-        }
+        // The slot holds the object until the call is done with it.
+        TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
         TARVIX_NEXT();
       }
       TARVIX_OP(CallByName) {
