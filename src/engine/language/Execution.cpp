@@ -60,9 +60,22 @@ inline std::int32_t indexValue(const Variant& v) {
 // written without the release an assignment would first check for.
 inline void push(Variant* top, const Variant& value) { ::new (static_cast<void*>(top)) Variant(value); }
 
+// Whether a value has no string, array or object behind it, so that dropping
+// it needs no release.
+inline bool holdsNothingShared(const Variant& v) { return v.isEmpty() || v.isNumeric(); }
+
+// dst = std::move(src), without the release check when dst holds nothing shared.
+inline void moveInto(Variant& dst, Variant& src) {
+  if (holdsNothingShared(dst)) ::new (static_cast<void*>(&dst)) Variant(std::move(src));
+  else dst = std::move(src);
+}
+
 inline void clearRange(Variant* from, Variant* to) {
-  for (Variant* p = from; p < to; ++p)
-    if (!p->isEmpty()) Variant released(std::move(*p));  // the slot is Empty before the value goes
+  for (Variant* p = from; p < to; ++p) {
+    if (p->isEmpty()) continue;
+    if (holdsNothingShared(*p)) ::new (static_cast<void*>(p)) Variant();
+    else Variant released(std::move(*p));  // the slot is Empty before the value goes
+  }
 }
 
 // The indices of an element, converted in order; arrays of the usual ranks
@@ -281,8 +294,10 @@ bool appendInPlace(V& target, const QString& text) {
   else return false;
 }
 
-const void* cacheKeyOf(DispatchObject* obj) {
-  if (ScriptObject* so = asScriptObject(obj)) return &so->scriptClass();
+// What a member call site caches its member id for: the class of a script
+// object (so), else the type of the host object.
+const void* cacheKeyOf(DispatchObject* obj, ScriptObject* so) {
+  if (so) return &so->scriptClass();
   return &typeid(*obj);
 }
 
@@ -905,7 +920,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(StoreLocal) {
         Variant& v = *--sp;
         letValue(v);
-        base[a].deref() = std::move(v);
+        moveInto(base[a].deref(), v);
         TARVIX_NEXT();
       }
       TARVIX_OP(SetLocal) {
@@ -934,7 +949,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(StoreField) {
         Variant& v = *--sp;
         letValue(v);
-        static_cast<ScriptObject*>(f->me.get())->fields()[a] = std::move(v);
+        moveInto(static_cast<ScriptObject*>(f->me.get())->fields()[a], v);
         TARVIX_NEXT();
       }
       TARVIX_OP(SetField) {
@@ -1079,20 +1094,24 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (!slot->isObject()) raiseError(ErrorNumber::ObjectRequired);
         DispatchObject* obj = slot->rawObject();
         if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
-        const void* key = cacheKeyOf(obj);
+        ScriptObject* so = asScriptObject(obj);
+        const void* key = cacheKeyOf(obj, so);
         int id = cache.id;
         if (cache.key != key) {
           const QString& name = proc->names[a];
-          if (ScriptObject* so = asScriptObject(obj)) id = so->scriptClass().memberIdOf(name);
+          if (so) id = so->scriptClass().memberIdOf(name);
           else id = obj->memberId(name);
-          if (id == DispId::Unknown || (asScriptObject(obj) && id <= 0 && !name.isEmpty()))
+          if (id == DispId::Unknown || (so && id <= 0 && !name.isEmpty()))
             raiseNamed(ErrorNumber::ObjectDoesNotSupport, name);
           cache.key = key;
           cache.id = id;
         }
         f->ip = ip;
         // The slot holds the object until the call is done with it.
-        TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
+        if (so && &so->runtime() == &runtime_)
+          TARVIX_CALLED(callScriptMember(so, id, kind, slot, argc, ResultMode::Push));
+        else
+          TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
         TARVIX_NEXT();
       }
       TARVIX_OP(CallByName) {
