@@ -877,6 +877,19 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     else TARVIX_RELOAD();             \
   } while (0)
 
+// A statement starts: its line and place for errors and Resume Next, the
+// pins of the statement before let go, and the slice's budget counted.
+#define TARVIX_BEGIN_STATEMENT(number)                 \
+  do {                                                 \
+    f->line = (number);                                \
+    f->ip = ip;                                        \
+    if (!pinned_.empty()) releasePins(frames_.size()); \
+    if (--countdown_ <= 0 && sliceCheck()) {           \
+      f->sp = sp;                                      \
+      return false;                                    \
+    }                                                  \
+  } while (0)
+
 #define TARVIX_OP(name) \
   case Op::name:        \
   op_##name:
@@ -896,13 +909,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     switch (op) {
       TARVIX_OP(Nop) break;
       TARVIX_OP(Line)
-        f->line = a;
-        f->ip = ip;
-        if (!pinned_.empty()) releasePins(frames_.size());
-        if (--countdown_ <= 0 && sliceCheck()) {
-          f->sp = sp;
-          return false;
-        }
+        TARVIX_BEGIN_STATEMENT(a);
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
       TARVIX_OP(PushConst) push(sp++, proc->constants[a]); TARVIX_NEXT();
@@ -1068,6 +1075,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         f->sp = slot;
         enterCall(*f, a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
+        // The callee's first statement starts here, without a dispatch of its own.
+        if (opOf(*ip) == Op::Line) {
+          const std::int32_t line = operandOf(*ip++);
+          TARVIX_BEGIN_STATEMENT(line);
+        }
         TARVIX_NEXT();
       }
       TARVIX_OP(CallBuiltin) {
@@ -1486,6 +1498,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     }
   }
 #undef TARVIX_NEXT
+#undef TARVIX_BEGIN_STATEMENT
 #undef TARVIX_OP
 #undef TARVIX_CALLED
 #undef TARVIX_RELOAD
