@@ -386,9 +386,8 @@ inline void Execution::enterFrame(int procIndex, Variant* base, int argc, Dispat
 // The interpreter's own calls pass the result slot and the arguments on the
 // caller's operand stack, in the caller's segment: the common case needs no
 // segment search and no checks beyond these.
-inline void Execution::enterCall(const Frame& caller, int procIndex, Variant* base, int argc, DispatchObject* me,
-                                 ResultMode mode) {
-  const CompiledProc& proc = *runtime_.program.procs[procIndex];
+inline void Execution::enterCall(const Frame& caller, const CompiledProc& proc, int procIndex, Variant* base, int argc,
+                                 DispatchObject* me, ResultMode mode) {
   if (argc != proc.paramCount || frames_.size() >= kMaxFrames || base + frameSize(proc) > caller.segEnd)
     [[unlikely]] enterFrame(procIndex, base, argc, me, mode);
   else
@@ -492,7 +491,7 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
   if (proc < 0) raiseError(ErrorNumber::ObjectDoesNotSupport);
   Frame& caller = frames_.back();
   caller.sp = slot;
-  enterCall(caller, proc, slot, argc, so, mode);
+  enterCall(caller, *runtime_.program.procs[proc], proc, slot, argc, so, mode);
   // The new frame holds the object now: the slot, which becomes its result, lets go of it.
   frames_.back().base[0] = Variant();
   return nullptr;
@@ -860,6 +859,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   Variant* base = f->base;
   Variant* sp = f->sp;
   Globals& globals = runtime_.program.globals;
+  const std::vector<std::unique_ptr<CompiledProc>>& procs = runtime_.program.procs;
 
 #define TARVIX_RELOAD()        \
   do {                         \
@@ -1073,7 +1073,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
-        enterCall(*f, a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
+        enterCall(*f, *procs[a], a, slot, argc, op == Op::CallMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
         // The callee's first statement starts here, without a dispatch of its own.
         if (opOf(*ip) == Op::Line) {

@@ -89,7 +89,9 @@ class Execution {
   bool run(std::size_t stopDepth);
   bool handleError(const AutomationError& e, std::size_t stopDepth);
   void enterFrame(int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode);
-  void enterCall(const Frame& caller, int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode);
+  // proc is procedure procIndex.
+  void enterCall(const Frame& caller, const CompiledProc& proc, int procIndex, Variant* base, int argc, DispatchObject* me,
+                 ResultMode mode);
   void pushFrame(const CompiledProc& proc, Variant* base, int seg, Variant* segEnd, DispatchObject* me, ResultMode mode);
   static std::size_t frameSize(const CompiledProc& proc);
   Variant* frameLimit() const;
