@@ -303,7 +303,16 @@ class ProcCompiler {
 
   void finish() {
     threadJumps(proc_.code);
+    returnInsteadOfJumpToReturn();
     proc_.compiled = true;
+  }
+  // A jump to a Return (the end of a Then branch at the end of a Function,
+  // say) returns at once instead.
+  void returnInsteadOfJumpToReturn() {
+    std::vector<std::uint32_t>& code = proc_.code;
+    for (std::size_t i = 0; i < code.size(); i += static_cast<std::size_t>(opLength(opOf(code[i]))))
+      if (opOf(code[i]) == Op::Jump && opOf(code[static_cast<std::size_t>(operandOf(code[i]))]) == Op::Return)
+        code[i] = encode(Op::Return);
   }
 
   // ---- names ----

@@ -60,9 +60,16 @@ inline std::int32_t indexValue(const Variant& v) {
 // written without the release an assignment would first check for.
 inline void push(Variant* top, const Variant& value) { ::new (static_cast<void*>(top)) Variant(value); }
 
+// Whether a value has no string, array or object behind it, so that dropping
+// it needs no release.
+inline bool holdsNothingShared(const Variant& v) { return v.isEmpty() || v.isNumeric(); }
+
 inline void clearRange(Variant* from, Variant* to) {
-  for (Variant* p = from; p < to; ++p)
-    if (!p->isEmpty()) *p = Variant();
+  for (Variant* p = from; p < to; ++p) {
+    if (p->isEmpty()) continue;
+    if (holdsNothingShared(*p)) ::new (static_cast<void*>(p)) Variant();
+    else Variant released(std::move(*p));  // the slot is Empty before the value goes
+  }
 }
 
 // The indices of an element, converted in order; arrays of the usual ranks
@@ -388,8 +395,10 @@ bool appendInPlace(V& target, const QString& text) {
   else return false;
 }
 
-const void* cacheKeyOf(DispatchObject* obj) {
-  if (ScriptObject* so = asScriptObject(obj)) return &so->scriptClass();
+// What a member call site caches its member id for: the class of a script
+// object (so), else the type of the host object.
+const void* cacheKeyOf(DispatchObject* obj, ScriptObject* so) {
+  if (so) return &so->scriptClass();
   return &typeid(*obj);
 }
 
@@ -401,6 +410,7 @@ struct Execution::Frame {
   Variant* base = nullptr;
   Variant* sp = nullptr;
   ObjectRef me;
+  Variant* segEnd = nullptr;  // the end of the frame's stack segment
   int seg = 0;
   int line = 0;
   int module = 0;
@@ -422,10 +432,15 @@ int Execution::segmentOf(const Variant* p) const {
   return 0;
 }
 
+inline std::size_t Execution::frameSize(const CompiledProc& proc) {
+  return static_cast<std::size_t>(proc.slotCount + proc.maxStack + kFrameMargin);
+}
+
+inline Variant* Execution::frameEnd(const Frame& f) { return f.base + frameSize(*f.proc); }
+
 Variant* Execution::frameLimit() const {
   if (frames_.empty()) return segments_[0].data.get();
-  const Frame& top = frames_.back();
-  return top.base + top.proc->slotCount + top.proc->maxStack + kFrameMargin;
+  return frameEnd(frames_.back());
 }
 
 Variant* Execution::scratch(std::size_t count) {
@@ -449,41 +464,71 @@ inline void Execution::enterFrame(int procIndex, Variant* base, int argc, Dispat
   const CompiledProc& proc = *runtime_.program.procs[procIndex];
   if (argc != proc.paramCount) raiseError(ErrorNumber::WrongArgumentCount);
   if (frames_.size() >= kMaxFrames) raiseError(ErrorNumber::OutOfStackSpace);
-  const std::size_t need = static_cast<std::size_t>(proc.slotCount + proc.maxStack + kFrameMargin);
-  int seg = frames_.empty() ? segmentOf(base) : frames_.back().seg;
-  if (base < segments_[seg].data.get() || base > segmentEnd(seg)) seg = segmentOf(base);
-  if (base + need > segmentEnd(seg)) {
+  int seg;
+  Variant* segEnd;
+  if (!frames_.empty() && base >= frames_.back().base && base <= frames_.back().segEnd) {
+    seg = frames_.back().seg;
+    segEnd = frames_.back().segEnd;
+  } else {
+    seg = segmentOf(base);
+    segEnd = segmentEnd(seg);
+  }
+  if (base + frameSize(proc) > segEnd) {
     const int next = seg + 1;
-    Variant* moved = freshSegment(next, need);
+    Variant* moved = freshSegment(next, frameSize(proc));
     for (int i = 0; i <= argc; ++i) moved[i] = std::move(base[i]);
     base = moved;
     seg = next;
+    segEnd = segmentEnd(next);
   }
+  pushFrame(proc, base, seg, segEnd, me, mode);
+}
+
+// The interpreter's own calls pass the result slot and the arguments on the
+// caller's operand stack, in the caller's segment: the common case needs no
+// segment search and no checks beyond these.
+inline void Execution::enterCall(const Frame& caller, const CompiledProc& proc, int procIndex, Variant* base, int argc,
+                                 DispatchObject* me, ResultMode mode) {
+  if (argc != proc.paramCount || frames_.size() >= kMaxFrames || base + frameSize(proc) > caller.segEnd)
+    [[unlikely]] enterFrame(procIndex, base, argc, me, mode);
+  else
+    pushFrame(proc, base, caller.seg, caller.segEnd, me, mode);
+}
+
+inline void Execution::pushFrame(const CompiledProc& proc, Variant* base, int seg, Variant* segEnd, DispatchObject* me,
+                                 ResultMode mode) {
   Frame& f = frames_.push();
   f.proc = &proc;
   f.ip = proc.code.data();
   f.base = base;
   f.sp = base + proc.slotCount;
-  f.me = me;
+  if (me) f.me = me;  // a popped frame leaves no Me behind
+  f.segEnd = segEnd;
   f.seg = seg;
   f.line = proc.line;
   f.module = proc.module;
+  f.resumeNext = false;
   f.mode = mode;
   for (int slot : proc.byValSlots)
     if (base[slot].isByRef()) base[slot] = Variant(base[slot].deref());
 }
 
-inline void Execution::popFrame() {
+// Everything above a frame's stack top is Empty, so only its variables and
+// the operands below top need clearing; slot 0, the result, stays for the
+// caller. Returns the frame's Me, to be released once the frame is gone.
+inline ObjectRef Execution::popFrame(Variant* top) {
   releasePins(frames_.size());
   Frame& f = frames_.back();
-  clearRange(f.base + 1, f.base + f.proc->slotCount + f.proc->maxStack + kFrameMargin);
+  clearRange(f.base + 1, top);
+  ObjectRef me = std::move(f.me);
   frames_.pop();
+  return me;
 }
 
 void Execution::unwindAll() {
   while (!frames_.empty()) {
     frames_.back().base[0] = Variant();
-    popFrame();
+    popFrame(frameEnd(frames_.back()));
   }
 }
 
@@ -545,10 +590,11 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
   if (kind == CallKind::PropertyLet) proc = m.let >= 0 ? m.let : m.set;
   else if (kind == CallKind::PropertySet) proc = m.set >= 0 ? m.set : m.let;
   if (proc < 0) raiseError(ErrorNumber::ObjectDoesNotSupport);
-  ObjectRef me(so);
-  *slot = Variant();
-  frames_.back().sp = slot;
-  enterFrame(proc, slot, argc, so, mode);
+  Frame& caller = frames_.back();
+  caller.sp = slot;
+  enterCall(caller, *runtime_.program.procs[proc], proc, slot, argc, so, mode);
+  // The new frame holds the object now: the slot, which becomes its result, lets go of it.
+  frames_.back().base[0] = Variant();
   return nullptr;
 }
 
@@ -688,7 +734,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
                          e.source().isEmpty() ? QStringLiteral("Script runtime error") : e.source());
       errorRecorded_ = false;
       Variant* operands = f.base + f.proc->slotCount;
-      clearRange(operands, operands + f.proc->maxStack + kFrameMargin);
+      clearRange(operands, frameEnd(f));
       f.sp = operands;
       // Continue with the next statement; unconditional jumps are followed so
       // that the end of a loop body or of a Then branch goes where it would.
@@ -705,7 +751,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
       return true;
     }
     f.base[0] = Variant();
-    popFrame();
+    popFrame(frameEnd(f));
   }
   return false;
 }
@@ -941,14 +987,17 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_ALL_OPS(TARVIX_AS_LABEL)
 #undef TARVIX_AS_LABEL
   };
+  // The instruction pointer, the stack top and the frame's variables are
+  // used by nearly every instruction: they are given registers of their own
+  // (callee-saved, so calls out keep them), which the register allocator
+  // does not find by itself in a function this large. Few other values
+  // live across every handler: the code start and the globals are found
+  // when needed.
   Frame* f = &frames_.back();
   const Variant* constants = f->proc->constants.data();
-  const std::uint32_t* ip = f->ip;
-  Variant* base = f->base;
+  register const std::uint32_t* ip asm("r15") = f->ip;
+  register Variant* base asm("r13") = f->base;
   register Variant* sp asm("r12") = f->sp;
-  // Few values live across every handler, so that ip, sp, base and the
-  // constants stay in registers: the code start and the globals are found
-  // when needed.
 #define TARVIX_CODE() f->proc->code.data()
 #define TARVIX_GLOBALS() runtime_.program.globals
 
@@ -965,6 +1014,19 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   do {                                \
     if (Variant* top = (call)) sp = top; \
     else TARVIX_RELOAD();             \
+  } while (0)
+
+// A statement starts: its line and place for errors and Resume Next, the
+// pins of the statement before let go, and the slice's budget counted.
+#define TARVIX_BEGIN_STATEMENT(number)                 \
+  do {                                                 \
+    f->line = (number);                                \
+    f->ip = ip;                                        \
+    if (!pinned_.empty()) releasePins(frames_.size()); \
+    if (--countdown_ <= 0 && sliceCheck()) {           \
+      f->sp = sp;                                      \
+      return false;                                    \
+    }                                                  \
   } while (0)
 
 #define TARVIX_OP(name) \
@@ -989,17 +1051,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     switch (TARVIX_THIS_OP()) {
       TARVIX_OP(Nop) break;
       TARVIX_OP(Line)
-        f->line = a;
-        f->ip = ip;
-        if (!pinned_.empty()) releasePins(frames_.size());
-        if (--countdown_ <= 0 && sliceCheck()) {
-          f->sp = sp;
-          return false;
-        }
+        TARVIX_BEGIN_STATEMENT(a);
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
       TARVIX_OP(PushConst) push(sp++, constants[a]); TARVIX_NEXT();
-      TARVIX_OP(PushEmpty) *sp++ = Variant(); TARVIX_NEXT();
+      TARVIX_OP(PushEmpty) ++sp; TARVIX_NEXT();  // the slot above the top is Empty already
       TARVIX_OP(PushMissing) *sp++ = Variant::missing(); break;
       TARVIX_OP(PushMe) *sp++ = Variant(f->me.get()); break;
       TARVIX_OP(PushErr) *sp++ = Variant(runtime_.errObject()); break;
@@ -1042,7 +1098,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(StoreField) {
         Variant& v = *--sp;
         letValue(v);
-        static_cast<ScriptObject*>(f->me.get())->fields()[a] = std::move(v);
+        static_cast<ScriptObject*>(f->me.get())->fields()[a].moveAssign(std::move(v));
         TARVIX_NEXT();
       }
       TARVIX_OP(SetField) {
@@ -1181,8 +1237,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant* slot = sp - argc - 1;
         f->ip = ip;
         f->sp = slot;
-        enterFrame(a, slot, argc, isMethod ? f->me.get() : nullptr, ResultMode::Push);
+        enterCall(*f, *runtime_.program.procs[a], a, slot, argc, isMethod ? f->me.get() : nullptr, ResultMode::Push);
         TARVIX_RELOAD();
+        // The callee's first statement starts here, without a dispatch of its own.
+        if (opOf(*ip) == Op::Line) {
+          const std::int32_t line = operandOf(*ip++);
+          TARVIX_BEGIN_STATEMENT(line);
+        }
         TARVIX_NEXT();
       }
       TARVIX_OP(CallBuiltin) {
@@ -1209,22 +1270,24 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (!slot->isObject()) raiseError(ErrorNumber::ObjectRequired);
         DispatchObject* obj = slot->rawObject();
         if (!obj) raiseError(ErrorNumber::ObjectVariableNotSet);
-        const void* key = cacheKeyOf(obj);
+        ScriptObject* so = asScriptObject(obj);
+        const void* key = cacheKeyOf(obj, so);
         int id = cache.id;
         if (cache.key != key) {
           const QString& name = f->proc->names[a];
-          if (ScriptObject* so = asScriptObject(obj)) id = so->scriptClass().memberIdOf(name);
+          if (so) id = so->scriptClass().memberIdOf(name);
           else id = obj->memberId(name);
-          if (id == DispId::Unknown || (asScriptObject(obj) && id <= 0 && !name.isEmpty()))
+          if (id == DispId::Unknown || (so && id <= 0 && !name.isEmpty()))
             raiseNamed(ErrorNumber::ObjectDoesNotSupport, name);
           cache.key = key;
           cache.id = id;
         }
         f->ip = ip;
-        {
-          ObjectRef keep(obj);
+        // The slot holds the object until the call is done with it.
+        if (so && &so->runtime() == &runtime_)
+          TARVIX_CALLED(callScriptMember(so, id, kind, slot, argc, ResultMode::Push));
+        else
           TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
-        }
         TARVIX_NEXT();
       }
       TARVIX_OP(CallByName) {
@@ -1470,17 +1533,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         // The handlers that go straight to the next instruction hold no
         // objects then: a computed goto out of their scope runs no destructors.
         {
-          Variant result = std::move(base[0]);
+          // The callee's slot 0 is the slot its caller reserved for the
+          // result, unless the frame had to move to a new segment.
+          Variant* const result = base;
           const ResultMode mode = f->mode;
-          ObjectRef me = mode == ResultMode::PushMe ? f->me : ObjectRef();
-          popFrame();
+          const ObjectRef me = popFrame(sp);
           if (frames_.size() == stopDepth) {
-            nestedResult_ = std::move(result);
+            nestedResult_ = std::move(*result);
             return true;
           }
           TARVIX_RELOAD();
-          if (mode == ResultMode::Push) *sp++ = std::move(result);
-          else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
+          if (mode == ResultMode::Push && result == sp) {
+            ++sp;
+          } else {
+            Variant value = std::move(*result);
+            if (mode == ResultMode::Push) *sp++ = std::move(value);
+            else if (mode == ResultMode::PushMe) *sp++ = Variant(me.get());
+          }
         }
         TARVIX_NEXT();
       }
@@ -1618,6 +1687,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_THIS_OP
 #undef TARVIX_CODE
 #undef TARVIX_GLOBALS
+#undef TARVIX_BEGIN_STATEMENT
 #undef TARVIX_OP
 #undef TARVIX_CALLED
 #undef TARVIX_RELOAD

@@ -89,8 +89,15 @@ class Execution {
   bool run(std::size_t stopDepth);
   bool handleError(const AutomationError& e, std::size_t stopDepth);
   void enterFrame(int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode);
+  // proc is procedure procIndex.
+  void enterCall(const Frame& caller, const CompiledProc& proc, int procIndex, Variant* base, int argc, DispatchObject* me,
+                 ResultMode mode);
+  void pushFrame(const CompiledProc& proc, Variant* base, int seg, Variant* segEnd, DispatchObject* me, ResultMode mode);
+  static std::size_t frameSize(const CompiledProc& proc);
   Variant* frameLimit() const;
-  void popFrame();
+  static Variant* frameEnd(const Frame& f);
+  // Removes the top frame, whose stack top is top; returns its Me.
+  ObjectRef popFrame(Variant* top);
   // Calls a member of obj with the arguments at slot + 1 .. slot + argc. The
   // calls below return the stack top after the call, or nullptr when they
   // entered a script frame (the interpreter loop then reloads its registers);
