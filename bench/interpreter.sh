@@ -22,34 +22,50 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIX_BENCH=ON 
 cmake --build build-bench --target ixoscript -j 2 >/dev/null
 ours=build-bench/bin/ixoscript
 
-# Best wall-clock seconds of $runs runs of a command; checks that every
-# language prints the same result.
-best_time() {
-  local best="" output
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    output=$("$@")
-    end=$(date +%s%N)
-    local t=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best $output"
+# Wall-clock milliseconds of one run of a command, and what it printed.
+timed() {
+  local start end output
+  start=$(date +%s%N)
+  output=$("$@")
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000000 )) $output"
 }
 
-printf '%-12s %10s %10s %10s %12s %10s\n' program ours_ms python3_ms lua_ms ours/python3 ours/lua
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
+
+# TARVIX_BEFORE=path/to/an/older/ixoscript adds its time and ratio to lua5.4
+# as two more columns, measured in the same rounds.
+before=${TARVIX_BEFORE:-}
+header=(program ours_ms python3_ms lua_ms ours/python3 ours/lua)
+[ -n "$before" ] && header+=(before_ms before/lua)
+printf '%-12s %10s %10s %10s %12s %10s' "${header[@]:0:6}"
+[ -n "$before" ] && printf ' %10s %10s' "${header[@]:6}"
+printf '\n'
 status=0
 for vbs in bench/interpreter/*.vbs; do
   name=$(basename "$vbs" .vbs)
-  read -r t_ours r_ours < <(best_time "$ours" "$vbs")
-  read -r t_py r_py < <(best_time python3 "bench/interpreter/$name.py")
-  read -r t_lua r_lua < <(best_time lua5.4 "bench/interpreter/$name.lua")
+  # The languages take turns in every round, so that a burst of load on this
+  # machine does not fall on one of them only; each keeps its best time.
+  best_ours="" best_py="" best_lua="" best_before=""
+  for _ in $(seq "$runs"); do
+    read -r t r_ours < <(timed "$ours" "$vbs")
+    if [ -z "$best_ours" ] || [ "$t" -lt "$best_ours" ]; then best_ours=$t; fi
+    read -r t r_py < <(timed python3 "bench/interpreter/$name.py")
+    if [ -z "$best_py" ] || [ "$t" -lt "$best_py" ]; then best_py=$t; fi
+    read -r t r_lua < <(timed lua5.4 "bench/interpreter/$name.lua")
+    if [ -z "$best_lua" ] || [ "$t" -lt "$best_lua" ]; then best_lua=$t; fi
+    if [ -n "$before" ]; then
+      read -r t _ < <(timed "$before" "$vbs")
+      if [ -z "$best_before" ] || [ "$t" -lt "$best_before" ]; then best_before=$t; fi
+    fi
+  done
   if [ "$r_ours" != "$r_py" ] || [ "$r_ours" != "$r_lua" ]; then
     echo "$name: results differ: ours=$r_ours python3=$r_py lua=$r_lua" >&2
     status=1
   fi
-  ratio_py=$(awk -v a="$t_ours" -v b="$t_py" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }')
-  ratio_lua=$(awk -v a="$t_ours" -v b="$t_lua" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }')
-  printf '%-12s %10s %10s %10s %12s %10s\n' "$name" "$t_ours" "$t_py" "$t_lua" "$ratio_py" "$ratio_lua"
+  printf '%-12s %10s %10s %10s %12s %10s' "$name" "$best_ours" "$best_py" "$best_lua" \
+    "$(ratio "$best_ours" "$best_py")" "$(ratio "$best_ours" "$best_lua")"
+  [ -n "$before" ] && printf ' %10s %10s' "$best_before" "$(ratio "$best_before" "$best_lua")"
+  printf '\n'
 done
 exit $status

@@ -67,6 +67,9 @@ enum class Op : std::uint8_t {
   AddConstToLocal,
   // A constant stored into a local: a = slot, word 2 = constant index.
   StoreLocalConst,
+  // a = target, word 2 = slot: jumps when the local holds an object (whose
+  // default value Select Case reads once, not in every test).
+  JumpIfObjectLocal,
   // A comparison with a constant and a conditional jump in one: a = target,
   // word 2 = constant index, word 3 = literal sides. JumpIf... jumps when the
   // comparison is True, JumpUnless... when it is not (False or Null).
@@ -140,6 +143,7 @@ inline constexpr int opLength(Op op) {
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
     case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
     case Op::IntDivideLocalConst: case Op::ModLocalConst: case Op::AddConstToLocal: case Op::StoreLocalConst:
+    case Op::JumpIfObjectLocal:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:

@@ -1199,26 +1199,59 @@ class ProcCompiler {
     for (int at : toEnd) patchHere(at);
   }
 
-  // The subject is evaluated once into a hidden slot; a local compared only
-  // with constants is read in place instead.
+  // The subject is evaluated once into a hidden slot. A local compared only
+  // with constants is read in place instead, unless it holds an object at
+  // run time: its default value is then read once into the hidden slot, and
+  // a second copy of the tests reads that.
   void selectStatement(const Stmt& s) {
     const bool inPlace = isLocal(s.value.get()) && constantTests(s);
-    const int subject = inPlace ? resolve(s.value->name).index : newSlot();
-    const int subjectSide = isLiteral(s.value.get()) ? LeftIsLiteral : 0;
-    if (!inPlace) {
-      expr(*s.value);
-      gen(Op::StoreLocal, subject, -1);
-    }
-    // Every test comes first, in order, each jumping to the body of its Case
-    // when it matches. After them comes the line marker where an error in the
-    // subject or in a test goes on under On Error Resume Next (it leaves the
-    // statement); the bodies follow.
+    const int hidden = newSlot();
     std::vector<std::vector<int>> toBodies(s.cases.size());
+    std::vector<int> noMatch;
+    if (inPlace) {
+      const int local = resolve(s.value->name).index;
+      const int toCopy = here();
+      gen(Op::JumpIfObjectLocal, 0, 0);
+      word(static_cast<std::uint32_t>(local));
+      caseTests(s, local, toBodies);
+      noMatch.push_back(genJump(Op::SkipTo, 0));
+      patchHere(toCopy);
+      loadLocal(local);
+    } else {
+      expr(*s.value);
+    }
+    gen(Op::StoreLocal, hidden, -1);
+    caseTests(s, hidden, toBodies);
+    noMatch.push_back(genJump(Op::SkipTo, 0));
+    // After the tests comes the line marker where an error in the subject or
+    // in a test goes on under On Error Resume Next (it leaves the
+    // statement); the bodies follow.
+    genLine(s.line);
+    std::vector<int> toEnd{genJump(Op::Jump, 0)};
     const CaseClause* otherwise = nullptr;
     for (std::size_t i = 0; i < s.cases.size(); ++i) {
       const CaseClause& c = s.cases[i];
-      if (c.isElse) otherwise = &c;
-      for (const CaseClause::Test& test : c.tests) {
+      if (c.isElse) {
+        otherwise = &c;
+        continue;
+      }
+      for (int at : toBodies[i]) patchHere(at);
+      genLine(c.line);
+      block(c.body);
+      toEnd.push_back(genJump(Op::Jump, 0));
+    }
+    for (int at : noMatch) patchHere(at);
+    if (otherwise) block(otherwise->body);
+    for (int at : toEnd) patchHere(at);
+    if (!inPlace) gen(Op::ClearLocal, hidden, 0);
+  }
+
+  // The tests of every Case in order on the subject in a slot, each jumping
+  // to the body of its Case when it matches.
+  void caseTests(const Stmt& s, int subject, std::vector<std::vector<int>>& toBodies) {
+    const int subjectSide = isLiteral(s.value.get()) ? LeftIsLiteral : 0;
+    for (std::size_t i = 0; i < s.cases.size(); ++i) {
+      for (const CaseClause::Test& test : s.cases[i].tests) {
         loadLocal(subject);
         if (test.kind == CaseClause::Test::Kind::Range) {
           binaryWith(Op::GreaterEqual, subjectSide | literalSides(nullptr, test.value.get()), *test.value);
@@ -1234,21 +1267,6 @@ class ProcCompiler {
         toBodies[i].push_back(genJump(Op::JumpIfTrue, -1));
       }
     }
-    const int noMatch = genJump(Op::SkipTo, 0);
-    genLine(s.line);
-    std::vector<int> toEnd{genJump(Op::Jump, 0)};
-    for (std::size_t i = 0; i < s.cases.size(); ++i) {
-      const CaseClause& c = s.cases[i];
-      if (c.isElse) continue;
-      for (int at : toBodies[i]) patchHere(at);
-      genLine(c.line);
-      block(c.body);
-      toEnd.push_back(genJump(Op::Jump, 0));
-    }
-    patchHere(noMatch);
-    if (otherwise) block(otherwise->body);
-    for (int at : toEnd) patchHere(at);
-    if (!inPlace) gen(Op::ClearLocal, subject, 0);
   }
 
   // Whether every test of a Select Case compares with a constant, so that

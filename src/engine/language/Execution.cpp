@@ -910,6 +910,7 @@ bool Execution::sliceCheck() {
   X(AddToLocal) \
   X(AddConstToLocal) \
   X(StoreLocalConst) \
+  X(JumpIfObjectLocal) \
   X(JumpIfEqualConst) \
   X(JumpIfNotEqualConst) \
   X(JumpIfLessConst) \
@@ -981,6 +982,11 @@ static_assert(inOpOrder(), "TARVIX_ALL_OPS must list every instruction in the or
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #pragma GCC diagnostic ignored "-Wregister"
+#if defined(__x86_64__)
+#define TARVIX_IN_REGISTER(name) asm(name)
+#else
+#define TARVIX_IN_REGISTER(name)
+#endif
 __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   static const void* const labels[] = {
 #define TARVIX_AS_LABEL(name) &&op_##name,
@@ -995,9 +1001,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   // when needed.
   Frame* f = &frames_.back();
   const Variant* constants = f->proc->constants.data();
-  register const std::uint32_t* ip asm("r15") = f->ip;
-  register Variant* base asm("r13") = f->base;
-  register Variant* sp asm("r12") = f->sp;
+  register const std::uint32_t* ip TARVIX_IN_REGISTER("r15") = f->ip;
+  register Variant* base TARVIX_IN_REGISTER("r13") = f->base;
+  register Variant* sp TARVIX_IN_REGISTER("r12") = f->sp;
 #define TARVIX_CODE() f->proc->code.data()
 #define TARVIX_GLOBALS() runtime_.program.globals
 
@@ -1430,6 +1436,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_NEXT();
       }
       TARVIX_OP(StoreLocalConst) base[a].deref().moveAssign(Variant(constants[*ip++])); TARVIX_NEXT();
+      TARVIX_OP(JumpIfObjectLocal)
+        if (base[*ip++].deref().isObject()) ip = TARVIX_CODE() + a;
+        TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
       TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
       TARVIX_OP(ToValue) letValue(sp[-1]); break;
@@ -1688,6 +1697,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_CODE
 #undef TARVIX_GLOBALS
 #undef TARVIX_BEGIN_STATEMENT
+#undef TARVIX_IN_REGISTER
 #undef TARVIX_OP
 #undef TARVIX_CALLED
 #undef TARVIX_RELOAD

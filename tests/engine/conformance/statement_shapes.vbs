@@ -133,6 +133,7 @@ Sub SelectOnLocals()
     Case 40
       Ext.Print "object: 40"
   End Select
+  Ext.Print "default member read " & subject.Count & " time(s)"
   list = Array(1, 2)
   On Error Resume Next
   Select Case list
