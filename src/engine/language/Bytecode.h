@@ -67,6 +67,8 @@ enum class Op : std::uint8_t {
   AddConstToLocal,
   // A constant stored into a local: a = slot, word 2 = constant index.
   StoreLocalConst,
+  // x = y for locals (Let): a = slot of x, word 2 = slot of y.
+  CopyLocal,
   // a = target, word 2 = slot: jumps when the local holds an object (whose
   // default value Select Case reads once, not in every test).
   JumpIfObjectLocal,
@@ -143,7 +145,7 @@ inline constexpr int opLength(Op op) {
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
     case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
     case Op::IntDivideLocalConst: case Op::ModLocalConst: case Op::AddConstToLocal: case Op::StoreLocalConst:
-    case Op::JumpIfObjectLocal:
+    case Op::JumpIfObjectLocal: case Op::CopyLocal:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:

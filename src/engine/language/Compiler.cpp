@@ -878,6 +878,14 @@ class ProcCompiler {
     return true;
   }
 
+  // "x = y" for locals x and y: one instruction copies y.
+  bool copiesLocal(const Target& t, const Expr& value) {
+    if (!isLocal(&value)) return false;
+    gen(Op::CopyLocal, t.index, 0);
+    word(static_cast<std::uint32_t>(resolve(value.name).index));
+    return true;
+  }
+
   // ---- statements ----
   void block(const Block& b) {
     for (const StmtPtr& s : b) statement(*s);
@@ -918,7 +926,9 @@ class ProcCompiler {
         Target t = resolve(target.name);
         if (t.kind == Target::Kind::Unknown) t = declareImplicit(target.name);
         if (t.isVariable()) {
-          if (!s.isSet && t.kind == Target::Kind::Local && (appendsTo(target.name, value) || addsTo(t, value))) return;
+          if (!s.isSet && t.kind == Target::Kind::Local &&
+              (appendsTo(target.name, value) || addsTo(t, value) || copiesLocal(t, value)))
+            return;
           expr(value);
           store(t, s.isSet);
           return;

@@ -335,6 +335,20 @@ inline void binaryInto(Variant& dst, const Variant& l, const Variant& r, int sid
   if (fastInt(op, l, r, dst) || fastDouble(op, l, r, dst)) return;
   dst = sides != 0 ? orderResult(op, compareWithLiterals(l, r, sides)) : arith(op, l, r);
 }
+// The result of arithmetic assigned to a local; left is the operand popped
+// off the stack, which is left Empty. Numbers are written into the local
+// directly when it holds nothing shared; an error leaves the local as it was.
+template <Op op>
+inline void storeArithmetic(Variant& local, Variant& left, const Variant& right) {
+  const VarType t = local.type();
+  const bool plain = t != VarType::String && t != VarType::Array && t != VarType::Object;
+  if (plain && (fastInt(op, left, right, local) || fastDouble(op, left, right, local))) {
+    left.overwritePlain(Variant());  // a number: nothing to release
+    return;
+  }
+  binaryInto<op>(left, left, right, 0);
+  local.moveAssign(std::move(left));
+}
 template <Op op>
 inline Variant binary(const Variant& l, const Variant& r, int sides) {
   Variant out;
@@ -910,6 +924,7 @@ bool Execution::sliceCheck() {
   X(AddToLocal) \
   X(AddConstToLocal) \
   X(StoreLocalConst) \
+  X(CopyLocal) \
   X(JumpIfObjectLocal) \
   X(JumpIfEqualConst) \
   X(JumpIfNotEqualConst) \
@@ -1347,11 +1362,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   TARVIX_BINARY(NAME)                                                \
   TARVIX_OP(NAME##Const) {                                           \
     const std::uint32_t storeTo = *ip++;                             \
-    binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], 0);    \
-    if (storeTo != 0) {                                              \
-      --sp;                                                          \
-      base[storeTo - 1].deref().moveAssign(std::move(*sp));          \
+    if (storeTo == 0) {                                              \
+      binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], 0);        \
+      TARVIX_NEXT();                                                 \
     }                                                                \
+    --sp;                                                            \
+    storeArithmetic<Op::NAME>(base[storeTo - 1].deref(), *sp, constants[a]); \
     TARVIX_NEXT();                                                   \
   }                                                                  \
   TARVIX_OP(NAME##Local)                                             \
@@ -1436,6 +1452,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_NEXT();
       }
       TARVIX_OP(StoreLocalConst) base[a].deref().moveAssign(Variant(constants[*ip++])); TARVIX_NEXT();
+      TARVIX_OP(CopyLocal) {
+        {
+          Variant value(base[*ip++].deref());
+          letValue(value);
+          base[a].deref().moveAssign(std::move(value));
+        }
+        TARVIX_NEXT();
+      }
       TARVIX_OP(JumpIfObjectLocal)
         if (base[*ip++].deref().isObject()) ip = TARVIX_CODE() + a;
         TARVIX_NEXT();

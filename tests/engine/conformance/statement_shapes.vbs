@@ -195,3 +195,25 @@ End Function
 For Each v In Array(CInt(1), 2147483647, 2.5, "12", "ab", Empty, Null)
   Ext.Print Show(v) & " -> " & Stored(v)
 Next
+
+' One local assigned another: numbers, texts, arrays (copied), objects
+' (their default value) and a by-reference parameter.
+Sub Copies(ByRef target)
+  Dim x, y, list, copy, item
+  x = 5 : y = x : x = 6
+  Ext.Print "copied " & Show(y) & " " & Show(x)
+  x = "text" : y = x : x = x & "!"
+  Ext.Print "copied " & Show(y) & " " & Show(x)
+  list = Array(1, 2) : copy = list : list(0) = 9
+  Ext.Print "array copy " & copy(0) & " original " & list(0)
+  Set item = New Counter
+  item.Count = 0
+  y = item
+  Ext.Print "object default " & Show(y) & " read " & item.Count & " time(s)"
+  y = 7 : target = y
+  On Error Resume Next
+  Err.Clear : y = list : x = y : Ext.Print "array into a local err" & Err.Number & " " & IsArray(x)
+End Sub
+Dim outside
+Copies outside
+Ext.Print "by reference " & Show(outside)
