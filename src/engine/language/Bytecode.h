@@ -44,6 +44,8 @@ enum class Op : std::uint8_t {
   // a: target; a jump that the search for the next statement after an error
   // (On Error Resume Next) does not follow, unlike Jump.
   SkipTo,
+  // a: the literal sides of a comparison; for Add, Subtract, Multiply,
+  // IntDivide and Mod, 0, or the slot + 1 of a local that takes the result.
   Add, Subtract, Multiply, Divide, IntDivide, Mod, Power, Concat,
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
   And, Or, Xor, Eqv, Imp,

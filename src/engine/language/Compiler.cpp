@@ -442,6 +442,15 @@ class ProcCompiler {
       --depth_;
       return;
     }
+    if (t.kind == Target::Kind::Local && !isSet && lastPlainBinary_ == here() - 1 &&
+        localForm(opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]))) {
+      // Arithmetic on two operands just emitted: it stores its result itself.
+      proc_.code[static_cast<std::size_t>(lastPlainBinary_)] =
+          encode(opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]), t.index + 1);
+      lastPlainBinary_ = -1;
+      --depth_;
+      return;
+    }
     Op op;
     if (t.kind == Target::Kind::Local) op = isSet ? Op::SetLocal : Op::StoreLocal;
     else if (t.kind == Target::Kind::Global) op = isSet ? Op::SetGlobal : Op::StoreGlobal;
@@ -527,6 +536,7 @@ class ProcCompiler {
       gen(*onLocal, takeLocalLoad(), -1);
       return;
     }
+    lastPlainBinary_ = here();
     gen(op, sides, -1);
   }
 
@@ -1427,6 +1437,7 @@ class ProcCompiler {
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
   int lastConstPush_ = -1;   // where the last PushConst was emitted
+  int lastPlainBinary_ = -1; // where the last binary operation on two stack operands was emitted
 };
 
 int addProc(Program& program, CompiledProc::Kind kind, const QString& name, int module, int line) {

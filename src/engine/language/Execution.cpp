@@ -1359,7 +1359,16 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 // Arithmetic operations also have forms that read an operand from a local,
 // and their constant form may store its result into a local.
 #define TARVIX_ARITHMETIC(NAME)                                      \
-  TARVIX_BINARY(NAME)                                                \
+  TARVIX_OP(NAME)                                                    \
+    if (a == 0) {                                                    \
+      binaryInto<Op::NAME>(sp[-2], sp[-2], sp[-1], 0);              \
+      *--sp = Variant();                                             \
+      TARVIX_NEXT();                                                 \
+    }                                                                \
+    storeArithmetic<Op::NAME>(base[a - 1].deref(), sp[-2], sp[-1]);  \
+    *--sp = Variant();                                               \
+    --sp;                                                            \
+    TARVIX_NEXT();                                                   \
   TARVIX_OP(NAME##Const) {                                           \
     const std::uint32_t storeTo = *ip++;                             \
     if (storeTo == 0) {                                              \

@@ -190,6 +190,8 @@ Function Stored(ByVal x)
   Err.Clear : y = (x * 1) - 1 : line = Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
   Err.Clear : y = (x * 1) + 32767 : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
   Err.Clear : y = (x * 1) Mod 0 : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
+  Err.Clear : y = (x * 1) + (x * 1) : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
+  y = "text" : Err.Clear : y = (x * 2) - (x * 1) : line = line & " " & Show(y) : If Err.Number <> 0 Then line = line & " err" & Err.Number
   Stored = line
 End Function
 For Each v In Array(CInt(1), 2147483647, 2.5, "12", "ab", Empty, Null)
