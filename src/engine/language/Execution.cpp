@@ -287,14 +287,17 @@ inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) 
 
 // Steps a For counter; whether the loop goes on. Integer and Long counters
 // stay on the integer path while the sum fits.
+// The common case first: a Long counter, limit and step whose sum fits. This
+// step cannot fail; false when it does not apply.
+inline bool forStepLong(Variant& v, const Variant& limit, const Variant& step, bool& more) {
+  if (v.type() != VarType::Long || step.type() != VarType::Long || limit.type() != VarType::Long) return false;
+  const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
+  if (n != static_cast<std::int32_t>(n)) return false;
+  v.overwritePlain(Variant(static_cast<std::int32_t>(n)));
+  more = step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong();
+  return true;
+}
 inline bool forStep(Variant& v, const Variant& limit, const Variant& step) {
-  if (v.type() == VarType::Long && step.type() == VarType::Long && limit.type() == VarType::Long) {
-    const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
-    if (n == static_cast<std::int32_t>(n)) {
-      v.overwritePlain(Variant(static_cast<std::int32_t>(n)));
-      return step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong();
-    }
-  }
   if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
   if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
     const std::int64_t n = std::int64_t{intOf(v)} + intOf(step);
@@ -1516,18 +1519,25 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(ForNext) {
-        // Next is a statement of the For line: the line marker's work is done
-        // here, the time-slice check after the step. Arrays pinned by the
-        // statement before stay pinned until the next line marker: stepping
-        // the counter writes no array element.
-        f->line = static_cast<int>(ip[2]);
-        f->ip = ip - 1;
+        // Next is a statement of the For line. Its line and place are recorded
+        // where they can be seen: before a step that can fail (the common
+        // Long step cannot) and before the time-slice check. Arrays pinned by
+        // the statement before stay pinned until the next line marker:
+        // stepping the counter writes no array element.
         const std::int32_t toBody = static_cast<std::int32_t>(ip[1]);
         const int hidden = static_cast<int>(ip[0]);
-        ip += 3;
+        const int line = static_cast<int>(ip[2]);
         Variant& counter = varKindOf(a) == VarKind::Local ? base[varIndexOf(a)].deref() : variable(*f, a);
-        if (forStep(counter, base[hidden], base[hidden + 1])) ip += toBody;
+        bool more;
+        if (!forStepLong(counter, base[hidden], base[hidden + 1], more)) {
+          f->line = line;
+          f->ip = ip - 1;
+          more = forStep(counter, base[hidden], base[hidden + 1]);
+        }
+        ip += 3;
+        if (more) ip += toBody;
         if (--countdown_ <= 0) {
+          f->line = line;
           f->ip = ip;
           if (sliceCheck()) {
             f->sp = sp;
