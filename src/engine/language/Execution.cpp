@@ -1023,6 +1023,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
   register Variant* base TARVIX_IN_REGISTER("r13") = f->base;
   register Variant* sp TARVIX_IN_REGISTER("r12") = f->sp;
 #define TARVIX_CODE() f->proc->code.data()
+// A variable by reference; a local is found without the call.
+#define TARVIX_VARIABLE(ref) \
+  (varKindOf(ref) == VarKind::Local ? base[varIndexOf(ref)].deref() : variable(*f, (ref)))
 #define TARVIX_GLOBALS() runtime_.program.globals
 
 #define TARVIX_RELOAD()        \
@@ -1172,7 +1175,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(IndexVarLocals) {
-        Variant& v = variable(*f, a);
+        Variant& v = TARVIX_VARIABLE(a);
         const LocalIndices indices(base, ip + 1, static_cast<int>(ip[0]));
         ip += 3;
         if (v.isArray()) {
@@ -1208,12 +1211,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(StoreIndexVarLocals) {
-        Variant& v = variable(*f, a);
+        Variant& v = TARVIX_VARIABLE(a);
         const LocalIndices indices(base, ip + 1, static_cast<int>(ip[0]));
         ip += 3;
         if (v.isArray() && v.rawArray().elementType() == VarType::Variant) {
           letValue(sp[-1]);
-          SafeArray& array = v.mutableArray();
+          // Not shared (the usual case): written in place without a call.
+          SafeArray& array =
+              v.rawArray().refCount() == 1 ? const_cast<SafeArray&>(v.rawArray()) : v.mutableArray();
           array.data()[indices.offsetIn(array)].moveAssign(std::move(sp[-1]));
           --sp;
           TARVIX_NEXT();
@@ -1527,7 +1532,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         const std::int32_t toBody = static_cast<std::int32_t>(ip[1]);
         const int hidden = static_cast<int>(ip[0]);
         const int line = static_cast<int>(ip[2]);
-        Variant& counter = varKindOf(a) == VarKind::Local ? base[varIndexOf(a)].deref() : variable(*f, a);
+        Variant& counter = TARVIX_VARIABLE(a);
         bool more;
         if (!forStepLong(counter, base[hidden], base[hidden + 1], more)) {
           f->line = line;
@@ -1738,6 +1743,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_NEXT
 #undef TARVIX_THIS_OP
 #undef TARVIX_CODE
+#undef TARVIX_VARIABLE
 #undef TARVIX_GLOBALS
 #undef TARVIX_BEGIN_STATEMENT
 #undef TARVIX_IN_REGISTER
