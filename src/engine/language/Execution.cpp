@@ -801,6 +801,16 @@ bool Execution::run(std::size_t stopDepth) {
   }
 }
 
+bool Execution::statementCheck() {
+  countdown_ += heldCountdown_;
+  heldCountdown_ = 0;
+  if (!pinned_.empty()) releasePins(frames_.size());
+  const bool suspend = countdown_ <= 0 && sliceCheck();
+  // Pins of a caller: its next statement start must come here too.
+  if (!pinned_.empty()) holdCountdownForPins();
+  return suspend;
+}
+
 bool Execution::sliceCheck() {
   if (nested_ > 0) {
     countdown_ = kCheckInterval;
@@ -1043,14 +1053,14 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     else TARVIX_RELOAD();             \
   } while (0)
 
-// A statement starts: its line and place for errors and Resume Next, the
-// pins of the statement before let go, and the slice's budget counted.
+// A statement starts: its line and place for errors and Resume Next, and the
+// slice's budget counted (the pins of the statement before are let go when
+// the count runs out, which a pin makes happen at once).
 #define TARVIX_BEGIN_STATEMENT(number)                 \
   do {                                                 \
     f->line = (number);                                \
     f->ip = ip;                                        \
-    if (!pinned_.empty()) releasePins(frames_.size()); \
-    if (--countdown_ <= 0 && sliceCheck()) {           \
+    if (--countdown_ <= 0 && statementCheck()) {       \
       f->sp = sp;                                      \
       return false;                                    \
     }                                                  \
@@ -1149,7 +1159,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           });
           SafeArray& array = pinnedHere ? const_cast<SafeArray&>(v.rawArray()) : v.mutableArray();
           Variant* element = &array.data()[elementOffset(array, args, argc)];
-          if (!pinnedHere) pinned_.push_back({frames_.size(), v});
+          if (!pinnedHere) {
+            pinned_.push_back({frames_.size(), v});
+            holdCountdownForPins();
+          }
           clearRange(args, sp);
           sp = args;
           *sp++ = Variant::byRef(element);
@@ -1544,7 +1557,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (--countdown_ <= 0) {
           f->line = line;
           f->ip = ip;
-          if (sliceCheck()) {
+          if (statementCheck()) {
             f->sp = sp;
             return false;
           }
@@ -1844,6 +1857,8 @@ FiberState Execution::runSlice(const SliceBudget& budget) {
   deadline_ = budget.milliseconds >= 0 ? tarvix::clock().monotonicMs() + budget.milliseconds : -1;
   chunk_ = std::min(budgetLeft_, stepping_ ? 1LL : kCheckInterval);
   countdown_ = chunk_;
+  heldCountdown_ = 0;
+  if (!pinned_.empty()) holdCountdownForPins();
   for (;;) {
     if (frames_.empty()) {
       if (nextEntry_ < entries_.size()) {
@@ -1873,7 +1888,7 @@ FiberState Execution::runSlice(const SliceBudget& budget) {
 void Execution::pause() {
   if (active_ > 0) {
     pauseRequested_ = true;
-    countdown_ = 0;
+    checkAtNextStatement();
     return;
   }
   if (state_ == FiberState::Running || state_ == FiberState::Delayed) state_ = FiberState::Paused;
@@ -1889,13 +1904,13 @@ void Execution::stepOver() {
   stepping_ = true;
   stepDepth_ = frames_.size();
   state_ = FiberState::Running;
-  countdown_ = 0;
+  checkAtNextStatement();
 }
 
 void Execution::abort() {
   if (active_ > 0) {
     abortRequested_ = true;
-    countdown_ = 0;
+    checkAtNextStatement();
     return;
   }
   reset();
@@ -1906,7 +1921,7 @@ void Execution::requestDelay(long long ms) {
   if (nested_ > 0 || active_ == 0) return;
   wakeAt_ = tarvix::clock().monotonicMs() + std::max(0LL, ms);
   delayRequested_ = true;
-  countdown_ = 0;
+  checkAtNextStatement();
 }
 
 int Execution::currentLine() const {

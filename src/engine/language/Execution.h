@@ -119,7 +119,22 @@ class Execution {
   void runSnippet(int proc, ResultMode mode, Variant* sp);
   int compileText(const QString& text, const CompiledProc& scope, bool expression, bool global);
   void unwindAll();
+  // The work of a statement start that is due only when the countdown has
+  // run out: pins to let go and the time-slice check; true to suspend.
+  bool statementCheck();
   bool sliceCheck();
+  // A pin must be let go at the next statement start of its frame: the
+  // countdown is held at zero until then (heldCountdown_ keeps the rest).
+  void holdCountdownForPins() {
+    if (countdown_ <= 0) return;
+    heldCountdown_ += countdown_;
+    countdown_ = 0;
+  }
+  // A request (pause, abort, delay, step) is looked at by the next statement.
+  void checkAtNextStatement() {
+    countdown_ = 0;
+    heldCountdown_ = 0;
+  }
   void recordError(const AutomationError& e, const Frame* at);
 
   struct Segment {
@@ -145,6 +160,7 @@ class Execution {
   bool errorRecorded_ = false;
   long long wakeAt_ = 0;
   long long countdown_ = 0;
+  long long heldCountdown_ = 0;
   long long chunk_ = 0;
   long long budgetLeft_ = 0;
   long long deadline_ = -1;
