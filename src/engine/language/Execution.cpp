@@ -226,6 +226,26 @@ inline Variant arith(Op op, const Variant& a, const Variant& b) {
 // is one of the operands (both are numbers when a fast path applies) or a
 // free slot. Both operands are read before out is written.
 
+// The result of a comparison on two numbers; nothing when op compares nothing.
+template <class T>
+inline std::optional<bool> compared(Op op, T x, T y) {
+  switch (op) {
+    case Op::Equal: return x == y;
+    case Op::NotEqual: return x != y;
+    case Op::Less: return x < y;
+    case Op::Greater: return x > y;
+    case Op::LessEqual: return x <= y;
+    case Op::GreaterEqual: return x >= y;
+    default: return std::nullopt;
+  }
+}
+template <class T>
+inline bool comparisonInto(Op op, T x, T y, Variant& out) {
+  const std::optional<bool> result = compared(op, x, y);
+  if (result) out.overwritePlain(Variant(*result));
+  return result.has_value();
+}
+
 // Integer fast paths: mixed 16/32-bit operands without the general rules' detour.
 inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
   if (!isIntegral(a.type()) || !isIntegral(b.type())) return false;
@@ -245,13 +265,7 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
       if (y == 0) return false;
       r = y == -1 ? -x : static_cast<std::int32_t>(x) / static_cast<std::int32_t>(y);
       break;
-    case Op::Equal: out.overwritePlain(Variant(x == y)); return true;
-    case Op::NotEqual: out.overwritePlain(Variant(x != y)); return true;
-    case Op::Less: out.overwritePlain(Variant(x < y)); return true;
-    case Op::Greater: out.overwritePlain(Variant(x > y)); return true;
-    case Op::LessEqual: out.overwritePlain(Variant(x <= y)); return true;
-    case Op::GreaterEqual: out.overwritePlain(Variant(x >= y)); return true;
-    default: return false;
+    default: return comparisonInto(op, x, y, out);
   }
   if (small && r >= std::numeric_limits<std::int16_t>::min() && r <= std::numeric_limits<std::int16_t>::max())
     out.overwritePlain(Variant(static_cast<std::int16_t>(r)));
@@ -272,23 +286,15 @@ inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) 
     case Op::Add: r = x + y; break;
     case Op::Subtract: r = x - y; break;
     case Op::Multiply: r = x * y; break;
-    case Op::Equal: out.overwritePlain(Variant(x == y)); return true;
-    case Op::NotEqual: out.overwritePlain(Variant(x != y)); return true;
-    case Op::Less: out.overwritePlain(Variant(x < y)); return true;
-    case Op::Greater: out.overwritePlain(Variant(x > y)); return true;
-    case Op::LessEqual: out.overwritePlain(Variant(x <= y)); return true;
-    case Op::GreaterEqual: out.overwritePlain(Variant(x >= y)); return true;
-    default: return false;
+    default: return comparisonInto(op, x, y, out);
   }
   if (!std::isfinite(r)) raiseError(ErrorNumber::Overflow);
   out.overwritePlain(Variant(r));
   return true;
 }
 
-// Steps a For counter; whether the loop goes on. Integer and Long counters
-// stay on the integer path while the sum fits.
-// The common case first: a Long counter, limit and step whose sum fits. This
-// step cannot fail; false when it does not apply.
+// Steps a For counter. The common case first: a Long counter, limit and step
+// whose sum fits. This step cannot fail; false when it does not apply.
 inline bool forStepLong(Variant& v, const Variant& limit, const Variant& step, bool& more) {
   if (v.type() != VarType::Long || step.type() != VarType::Long || limit.type() != VarType::Long) return false;
   const std::int64_t n = std::int64_t{v.rawLong()} + step.rawLong();
@@ -297,6 +303,8 @@ inline bool forStepLong(Variant& v, const Variant& limit, const Variant& step, b
   more = step.rawLong() >= 0 ? n <= limit.rawLong() : n >= limit.rawLong();
   return true;
 }
+// Any other step; whether the loop goes on. Integer and Long counters stay on
+// the integer path while the sum fits.
 inline bool forStep(Variant& v, const Variant& limit, const Variant& step) {
   if (step.isEmpty()) raiseError(ErrorNumber::ForLoopNotInitialized);
   if (isIntegral(v.type()) && isIntegral(step.type()) && isIntegral(limit.type())) {
@@ -386,15 +394,7 @@ inline bool truth(const Variant& v) {
 template <Op op>
 inline bool comparesTrue(const Variant& l, const Variant& r, int sides) {
   if (isIntegral(l.type()) && isIntegral(r.type())) {
-    const std::int32_t x = intOf(l), y = intOf(r);
-    switch (op) {
-      case Op::Equal: return x == y;
-      case Op::NotEqual: return x != y;
-      case Op::Less: return x < y;
-      case Op::Greater: return x > y;
-      case Op::LessEqual: return x <= y;
-      default: return x >= y;
-    }
+    return *compared(op, intOf(l), intOf(r));
   }
   return truth(binary<op>(l, r, sides));
 }
