@@ -22,14 +22,17 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIX_BENCH=ON 
 cmake --build build-bench --target ixoscript -j 2 >/dev/null
 ours=build-bench/bin/ixoscript
 
-# Wall-clock milliseconds of one run of a command, and what it printed.
+# Wall-clock milliseconds (to a tenth: the shortest programs take about
+# 13 ms) of one run of a command, and what it printed.
 timed() {
   local start end output
   start=$(date +%s%N)
   output=$("$@")
   end=$(date +%s%N)
-  echo "$(( (end - start) / 1000000 )) $output"
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.1f", ns / 1e6 }') $output"
 }
+
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0 ? b : 1) }'; }
 
@@ -49,14 +52,14 @@ for vbs in bench/interpreter/*.vbs; do
   best_ours="" best_py="" best_lua="" best_before=""
   for _ in $(seq "$runs"); do
     read -r t r_ours < <(timed "$ours" "$vbs")
-    if [ -z "$best_ours" ] || [ "$t" -lt "$best_ours" ]; then best_ours=$t; fi
+    if [ -z "$best_ours" ] || less_than "$t" "$best_ours"; then best_ours=$t; fi
     read -r t r_py < <(timed python3 "bench/interpreter/$name.py")
-    if [ -z "$best_py" ] || [ "$t" -lt "$best_py" ]; then best_py=$t; fi
+    if [ -z "$best_py" ] || less_than "$t" "$best_py"; then best_py=$t; fi
     read -r t r_lua < <(timed lua5.4 "bench/interpreter/$name.lua")
-    if [ -z "$best_lua" ] || [ "$t" -lt "$best_lua" ]; then best_lua=$t; fi
+    if [ -z "$best_lua" ] || less_than "$t" "$best_lua"; then best_lua=$t; fi
     if [ -n "$before" ]; then
       read -r t _ < <(timed "$before" "$vbs")
-      if [ -z "$best_before" ] || [ "$t" -lt "$best_before" ]; then best_before=$t; fi
+      if [ -z "$best_before" ] || less_than "$t" "$best_before"; then best_before=$t; fi
     fi
   done
   if [ "$r_ours" != "$r_py" ] || [ "$r_ours" != "$r_lua" ]; then
