@@ -256,11 +256,13 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
     case Op::Add: r = x + y; break;
     case Op::Subtract: r = x - y; break;
     case Op::Multiply: r = x * y; break;
-    // 32-bit division: far cheaper than 64-bit; -1 would overflow it.
+    // 32-bit division: far cheaper than 64-bit; -1 would overflow it. A
+    // remainder always fits the operands' type.
     case Op::Mod:
       if (y == 0) return false;
       r = y == -1 ? 0 : static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y);
-      break;
+      out.overwritePlain(small ? Variant(static_cast<std::int16_t>(r)) : Variant(static_cast<std::int32_t>(r)));
+      return true;
     case Op::IntDivide:
       if (y == 0) return false;
       r = y == -1 ? -x : static_cast<std::int32_t>(x) / static_cast<std::int32_t>(y);
