@@ -353,9 +353,7 @@ inline void binaryInto(Variant& dst, const Variant& l, const Variant& r, int sid
 // directly when it holds nothing shared; an error leaves the local as it was.
 template <Op op>
 inline void storeArithmetic(Variant& local, Variant& left, const Variant& right) {
-  const VarType t = local.type();
-  const bool plain = t != VarType::String && t != VarType::Array && t != VarType::Object;
-  if (plain && (fastInt(op, left, right, local) || fastDouble(op, left, right, local))) {
+  if (holdsNothingShared(local) && (fastInt(op, left, right, local) || fastDouble(op, left, right, local))) {
     left.overwritePlain(Variant());  // a number: nothing to release
     return;
   }
