@@ -25,9 +25,9 @@
 #include "engine/instance/IxoScript.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
+#include "mainwindow/windows/frmMain.h"
 #include "project/Project.h"
 #include "support/EngineBench.h"
-#include "ui/windows/frmMain.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "support/EngineBench.h"
 #include "bank/BankSearch.h"
 #include "bank/JetSql.h"
-#include "engine/context/EngineContext.h"
 #include "bank/ProgramBank.h"
 #include "bank/ProgramTable.h"
 #include "bank/windows/BankTreeItems.h"
 #include "bank/windows/frmBank.h"
+#include "engine/context/EngineContext.h"
 #include "engine/store/ProcessVarsStore.h"
+#include "lang/modLocale.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
-#include "vars/VarsTexts.h"
+#include "project/VarsTexts.h"
+#include "support/EngineBench.h"
 
 using namespace tarvix;
 

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "base/TextFile.h"
-#include "ui/LangResWriter.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
+#include "lang/LangResWriter.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "engine/context/EngineRoot.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
-#include "hosting/MainTimer.h"
+#include "lang/modLocale.h"
+#include "mainwindow/MainTimer.h"
+#include "mainwindow/windows/ScriptGrid.h"
+#include "mainwindow/windows/frmMain.h"
 #include "project/Project.h"
 #include "support/EngineBench.h"
-#include "ui/modLocale.h"
-#include "ui/windows/ScriptGrid.h"
-#include "ui/windows/frmMain.h"
 
 namespace {
 

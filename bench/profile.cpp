@@ -5,8 +5,8 @@
 
 #include <QTemporaryDir>
 
-#include "app/clsProfile.h"
 #include "base/TextFile.h"
+#include "profile/clsProfile.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/context/EngineRoot.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
+#include "lang/modLocale.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
-#include "vars/VarsTexts.h"
+#include "project/VarsTexts.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
 #include "project/Project.h"
+#include "project/VarsTexts.h"
 #include "scheduler/TaskList.h"
 #include "scheduler/TaskScheduler.h"
-#include "vars/VarsTexts.h"
 
 namespace {
 

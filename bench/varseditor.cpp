@@ -20,11 +20,11 @@
 #include "engine/context/EngineRoot.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
+#include "lang/modLocale.h"
 #include "project/Project.h"
+#include "project/VarsTexts.h"
 #include "support/EngineBench.h"
-#include "ui/modLocale.h"
 #include "vars/VarsGridModel.h"
-#include "vars/VarsTexts.h"
 #include "vars/windows/frmVarMon.h"
 
 namespace {

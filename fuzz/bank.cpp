@@ -18,7 +18,7 @@
 #include "bank/BankNames.h"
 #include "bank/BankSearch.h"
 #include "bank/ProgramBank.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace {
 

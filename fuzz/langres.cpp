@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui/LangResLibrary.h"
-#include "ui/LangResWriter.h"
-#include "ui/LanguageTextFile.h"
+#include "lang/LangResLibrary.h"
+#include "lang/LangResWriter.h"
+#include "lang/LanguageTextFile.h"
 
 namespace {
 

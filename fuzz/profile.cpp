@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/ProfileDocument.h"
 #include "base/TextFile.h"
+#include "profile/ProfileDocument.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTextStream>
 
 #include "base/TextFile.h"
-#include "ui/LangResWriter.h"
-#include "ui/LanguageTextFile.h"
+#include "lang/LangResWriter.h"
+#include "lang/LanguageTextFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 

@@ -3,19 +3,19 @@
 #include <memory>
 
 #include "app/LaunchArguments.h"
-#include "app/ProcessSearch.h"
-#include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "app/TerminationSignals.h"
 #include "app/windows/frmSplash.h"
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusAddress.h"
 #include "base/PromptService.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
-#include "ui/modLocale.h"
-#include "ui/windows/QtPrompts.h"
-#include "ui/windows/frmMain.h"
+#include "lang/modLocale.h"
+#include "mainwindow/windows/frmMain.h"
+#include "platform/ProcessSearch.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "platform/windows/QtPrompts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/ProgramFolder.h"
-#include "ui/modLocale.h"
+#include "base/ProgramFolder.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/PromptService.h"
 #include "dispatch/NumberText.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

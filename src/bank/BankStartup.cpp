@@ -10,7 +10,7 @@
 #include "bank/ProgramTable.h"
 #include "base/Clock.h"
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

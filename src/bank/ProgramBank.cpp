@@ -6,7 +6,7 @@
 #include "bank/JetSql.h"
 #include "bank/ProgramTable.h"
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

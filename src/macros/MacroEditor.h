@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <array>
 
-#include "macros/clsMacroSetting.h"
+#include "project/clsMacroSetting.h"
 
 namespace tarvix {
 

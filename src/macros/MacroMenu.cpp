@@ -4,8 +4,8 @@
 
 #include "base/PromptService.h"
 #include "dispatch/AutomationError.h"
-#include "macros/clsMacroSetting.h"
 #include "project/Project.h"
+#include "project/clsMacroSetting.h"
 
 namespace tarvix::MacroMenu {
 namespace {

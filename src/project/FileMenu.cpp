@@ -2,15 +2,15 @@
 
 #include <QPointer>
 
-#include "app/FileDialog.h"
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "base/PromptService.h"
 #include "datasheet/DataSheet.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "platform/FileDialog.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
 #include "project/WaitCursor.h"
-#include "ui/modLocale.h"
 
 namespace tarvix {
 

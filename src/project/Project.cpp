@@ -1,8 +1,5 @@
 #include "project/Project.h"
 
-#include "automation/clsScrPanel.h"
-#include "automation/IxoSqlEngine.h"
-#include "automation/clsTarvix.h"
 #include "base/PromptService.h"
 #include "datasheet/DataSheet.h"
 #include "datasheet/clsDataSheet.h"
@@ -11,9 +8,12 @@
 #include "engine/context/EngineRoot.h"
 #include "engine/language/scripting/ScriptingClasses.h"
 #include "engine/panel/Dialdeck.h"
-#include "hosting/InstanceCommands.h"
-#include "hosting/MessageLog.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
+#include "project/InstanceCommands.h"
+#include "project/IxoSqlEngine.h"
+#include "project/MessageLog.h"
+#include "project/clsScrPanel.h"
+#include "project/clsTarvix.h"
 
 namespace tarvix {
 

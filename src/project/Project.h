@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "macros/clsMacroSetting.h"
 #include "project/CommandStates.h"
 #include "project/ProjectProperties.h"
 #include "project/ScriptList.h"
 #include "project/UserObjectList.h"
-#include "scheduler/clsTaskSetting.h"
-#include "vars/VarsEventBindings.h"
+#include "project/VarsEventBindings.h"
+#include "project/clsMacroSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

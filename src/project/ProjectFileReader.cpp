@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "app/FlagText.h"
-#include "app/ProjectPaths.h"
-#include "app/clsProfile.h"
+#include "lang/FlagText.h"
+#include "platform/ProjectPaths.h"
+#include "profile/clsProfile.h"
 #include "project/ProjectFileKeys.h"
 #include "project/ProjectValueText.h"
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "macros/clsMacroSetting.h"
 #include "project/ProjectProperties.h"
+#include "project/clsEventSetting.h"
+#include "project/clsMacroSetting.h"
 #include "project/clsObject.h"
-#include "scheduler/clsTaskSetting.h"
-#include "vars/clsEventSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

@@ -1,7 +1,7 @@
 #include "project/ProjectFileWriter.h"
 
-#include "app/FlagText.h"
-#include "app/ProjectPaths.h"
+#include "lang/FlagText.h"
+#include "platform/ProjectPaths.h"
 #include "project/ProjectFileKeys.h"
 #include "project/ProjectValueText.h"
 

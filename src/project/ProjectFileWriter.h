@@ -4,13 +4,13 @@
 #include <QPair>
 #include <QString>
 
-#include "app/ProfileDocument.h"
-#include "macros/clsMacroSetting.h"
+#include "profile/ProfileDocument.h"
 #include "project/ProjectFileReader.h"
 #include "project/ProjectProperties.h"
 #include "project/UserObjectList.h"
-#include "scheduler/clsTaskSetting.h"
-#include "vars/VarsEventBindings.h"
+#include "project/VarsEventBindings.h"
+#include "project/clsMacroSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

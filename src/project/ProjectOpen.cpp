@@ -1,21 +1,21 @@
 #include <QFileInfo>
 
-#include "app/PathParts.h"
-#include "app/ProcessPriority.h"
-#include "automation/clsScrPanel.h"
 #include "base/PromptService.h"
 #include "datasheet/DataSheet.h"
 #include "dispatch/ClassRegistry.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/panel/Dialdeck.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "platform/PathParts.h"
+#include "platform/ProcessPriority.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
 #include "project/ProjectFileKeys.h"
 #include "project/ProjectFileReader.h"
+#include "project/VarsTexts.h"
 #include "project/WaitCursor.h"
-#include "ui/modLocale.h"
-#include "vars/VarsTexts.h"
+#include "project/clsScrPanel.h"
 
 namespace tarvix {
 

@@ -1,14 +1,14 @@
-#include "app/FlagText.h"
-#include "app/PathParts.h"
-#include "automation/clsScrPanel.h"
-#include "automation/clsTarvix.h"
+#include "lang/FlagText.h"
 #include "base/PromptService.h"
 #include "datasheet/clsDataSheet.h"
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
-#include "hosting/InstanceCommands.h"
+#include "lang/modLocale.h"
+#include "platform/PathParts.h"
+#include "project/InstanceCommands.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
+#include "project/clsScrPanel.h"
+#include "project/clsTarvix.h"
 
 namespace tarvix {
 

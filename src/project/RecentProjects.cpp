@@ -1,6 +1,6 @@
 #include "project/RecentProjects.h"
 
-#include "app/PathParts.h"
+#include "platform/PathParts.h"
 
 namespace tarvix {
 

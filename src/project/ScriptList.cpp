@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/FlagText.h"
-#include "app/ProjectPaths.h"
-#include "hosting/InstanceCommands.h"
-#include "ui/modLocale.h"
+#include "lang/FlagText.h"
+#include "lang/modLocale.h"
+#include "platform/ProjectPaths.h"
+#include "project/InstanceCommands.h"
 
 namespace tarvix {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "dispatch/DateSerial.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTime>
 #include <optional>
 
-#include "scheduler/clsTaskSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

@@ -1,9 +1,9 @@
 #include "scheduler/TaskList.h"
 
 #include "dispatch/Variant.h"
+#include "lang/modLocale.h"
 #include "project/Project.h"
 #include "project/ScriptFileNames.h"
-#include "ui/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <optional>
 
-#include "scheduler/clsTaskSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "scheduler/clsTaskSetting.h"
+#include "project/clsTaskSetting.h"
 
 namespace tarvix {
 

@@ -6,7 +6,7 @@
 #include "base/Clock.h"
 #include "base/PromptService.h"
 #include "dispatch/DateSerial.h"
-#include "hosting/MessageLog.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
 #include "scheduler/TaskSchedule.h"
 

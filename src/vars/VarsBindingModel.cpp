@@ -1,7 +1,7 @@
 #include "vars/VarsBindingModel.h"
 
 #include "dispatch/NumberText.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

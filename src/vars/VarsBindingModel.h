@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <functional>
 
-#include "vars/VarsEventBindings.h"
+#include "project/VarsEventBindings.h"
 
 namespace tarvix {
 

@@ -1,10 +1,10 @@
 #include "vars/VarsEventEditor.h"
 
 #include "base/PromptService.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
 #include "project/ScriptFileNames.h"
-#include "ui/modLocale.h"
 #include "vars/VarsBindingModel.h"
 
 namespace tarvix {

@@ -6,7 +6,7 @@
 #include "dispatch/AutomationError.h"
 #include "dispatch/SafeArray.h"
 #include "engine/context/DataStoreLink.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 #include "vars/VarsValueText.h"
 
 namespace tarvix {

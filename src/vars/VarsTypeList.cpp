@@ -1,6 +1,6 @@
 #include "vars/VarsTypeList.h"
 
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -3,7 +3,7 @@
 #include "dispatch/AutomationError.h"
 #include "dispatch/SafeArray.h"
 #include "engine/converter/ValueText.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 #include "vars/VarsTypeList.h"
 
 namespace tarvix {

@@ -1,6 +1,6 @@
 #include "vars/VarsWindowLayouts.h"
 
-#include "ui/MainLayout.h"
+#include "platform/Twips.h"
 
 namespace tarvix {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "app/Startup.h"
+#include "lang/modLocale.h"
 #include "support/ScriptedPrompts.h"
-#include "ui/modLocale.h"
 
 namespace tarvix {
 namespace {

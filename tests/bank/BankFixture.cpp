@@ -8,7 +8,7 @@
 #include "bank/BankFileBuilder.h"
 #include "bank/BankIntegrity.h"
 #include "bank/ProgramTable.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix::test {
 namespace {

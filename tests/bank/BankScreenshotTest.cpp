@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "bank/windows/frmBank.h"
+#include "lang/modLocale.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

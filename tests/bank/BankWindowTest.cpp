@@ -16,8 +16,8 @@
 #include "bank/windows/BankTreeItems.h"
 #include "bank/windows/frmBank.h"
 #include "engine/instance/IxoScript.h"
+#include "lang/modLocale.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

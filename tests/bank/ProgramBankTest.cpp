@@ -5,7 +5,7 @@
 #include "bank/BankFileBuilder.h"
 #include "bank/BankNames.h"
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix::test {
 namespace {

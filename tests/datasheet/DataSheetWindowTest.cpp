@@ -15,7 +15,7 @@
 
 #include "datasheet/DataSheet.h"
 #include "datasheet/windows/frmDataSheet.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/clsProfile.h"
+#include "profile/clsProfile.h"
 
 namespace tarvix {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "ScriptRunner.h"
-#include "app/clsProfile.h"
 #include "base/TextFile.h"
 #include "datasheet/DataSheet.h"
 #include "engine/store/VarsStore.h"
+#include "profile/clsProfile.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmallDisk.h"
 

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "support/ProjectFixture.h"
 #include "datasheet/DataSheet.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
 #include "project/FileMenu.h"
+#include "project/MessageLog.h"
 #include "project/RecentProjects.h"
-#include "ui/modLocale.h"
+#include "support/ProjectFixture.h"
 
 namespace tarvix::test {
 namespace {

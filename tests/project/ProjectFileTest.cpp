@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "support/ProjectFixture.h"
 #include "datasheet/DataSheet.h"
 #include "dispatch/ClassRegistry.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "project/MessageLog.h"
 #include "project/ProjectFileReader.h"
-#include "ui/modLocale.h"
+#include "support/ProjectFixture.h"
 
 namespace tarvix::test {
 namespace {

@@ -6,9 +6,9 @@
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
 #include "project/Project.h"
+#include "project/VarsTexts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmallDisk.h"
-#include "vars/VarsTexts.h"
 
 namespace tarvix::test {
 namespace {

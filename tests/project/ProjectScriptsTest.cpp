@@ -1,11 +1,11 @@
 #include "support/ProjectFixture.h"
-#include "app/FlagText.h"
-#include "automation/clsScrPanel.h"
 #include "engine/panel/Dialdeck.h"
-#include "hosting/InstanceCommands.h"
-#include "hosting/MessageLog.h"
+#include "lang/FlagText.h"
+#include "lang/modLocale.h"
+#include "project/InstanceCommands.h"
+#include "project/MessageLog.h"
 #include "project/ProjectFileReader.h"
-#include "ui/modLocale.h"
+#include "project/clsScrPanel.h"
 
 namespace tarvix::test {
 namespace {

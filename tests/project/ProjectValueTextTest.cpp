@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FlagText.h"
 #include "dispatch/DateSerial.h"
+#include "lang/FlagText.h"
 #include "project/ProjectValueText.h"
 
 namespace tarvix {

@@ -6,11 +6,11 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include "lang/modLocale.h"
 #include "project/windows/frmProperty.h"
 #include "project/windows/frmReference.h"
 #include "support/ProjectFixture.h"
 #include "support/Screenshot.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "lang/modLocale.h"
 #include "project/windows/CheckedLineEdit.h"
 #include "project/windows/frmProperty.h"
 #include "project/windows/frmReference.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

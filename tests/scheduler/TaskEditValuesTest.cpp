@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/DateSerial.h"
+#include "lang/modLocale.h"
 #include "scheduler/TaskEditValues.h"
 #include "scheduler/TaskSchedule.h"
-#include "ui/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -1,9 +1,9 @@
 #include <QSignalSpy>
 
+#include "lang/modLocale.h"
 #include "scheduler/TaskList.h"
 #include "scheduler/TaskScheduler.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "base/Clock.h"
-#include "hosting/MessageLog.h"
+#include "project/MessageLog.h"
 #include "scheduler/TaskScheduler.h"
 #include "support/ProjectFixture.h"
 

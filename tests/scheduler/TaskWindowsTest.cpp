@@ -11,14 +11,14 @@
 #include <QToolButton>
 
 #include "base/Clock.h"
+#include "lang/modLocale.h"
 #include "scheduler/TaskList.h"
 #include "scheduler/TaskScheduler.h"
-#include "scheduler/windows/frmTask.h"
 #include "scheduler/windows/UpDown.h"
+#include "scheduler/windows/frmTask.h"
 #include "scheduler/windows/frmTaskEdit.h"
 #include "support/ModalDialog.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

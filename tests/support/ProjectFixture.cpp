@@ -8,7 +8,7 @@
 #include "engine/language/Scheduler.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix::test {
 

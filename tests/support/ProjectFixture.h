@@ -9,8 +9,8 @@
 #include "engine/context/EngineRoot.h"
 #include "engine/store/VarsStore.h"
 #include "project/Project.h"
+#include "project/VarsTexts.h"
 #include "support/ScriptedPrompts.h"
-#include "vars/VarsTexts.h"
 
 namespace tarvix::test {
 

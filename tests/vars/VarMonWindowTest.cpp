@@ -14,12 +14,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
+#include "lang/modLocale.h"
 #include "project/windows/CheckedLineEdit.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 #include "vars/VarsGridModel.h"
 #include "vars/VarsTypeList.h"
 #include "vars/VarsValueText.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "engine/instance/IxoScript.h"
-#include "hosting/InstanceCommands.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "project/InstanceCommands.h"
+#include "project/MessageLog.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 #include "vars/VarsBindingModel.h"
 #include "vars/VarsEventEditor.h"
 #include "vars/windows/BindingGridView.h"

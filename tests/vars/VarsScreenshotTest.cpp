@@ -10,9 +10,9 @@
 
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
+#include "lang/modLocale.h"
 #include "support/ProjectFixture.h"
 #include "support/Screenshot.h"
-#include "ui/modLocale.h"
 #include "vars/windows/frmVarMon.h"
 #include "vars/windows/frmVarsEvent.h"
 

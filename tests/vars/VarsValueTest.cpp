@@ -4,8 +4,8 @@
 
 #include "dispatch/AutomationError.h"
 #include "dispatch/SafeArray.h"
+#include "lang/modLocale.h"
 #include "support/ProjectFixture.h"
-#include "ui/modLocale.h"
 #include "vars/VarsBookmarks.h"
 #include "vars/VarsEditor.h"
 #include "vars/VarsTypeList.h"

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "ui/windows/LocalizeForm.h"
+#include "lang/windows/LocalizeForm.h"
 
 namespace tarvix {
 

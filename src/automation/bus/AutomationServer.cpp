@@ -9,15 +9,15 @@
 #include "automation/bus/LogBusObject.h"
 #include "automation/bus/ProjectBusObject.h"
 #include "automation/bus/VarsBusObject.h"
-#include "automation/clsScrPanel.h"
-#include "automation/clsTarvix.h"
 #include "datasheet/clsDataSheet.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/converter/ValueText.h"
 #include "engine/store/VarsStore.h"
-#include "hosting/MessageLog.h"
+#include "mainwindow/windows/frmMain.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
-#include "ui/windows/frmMain.h"
+#include "project/clsScrPanel.h"
+#include "project/clsTarvix.h"
 
 namespace tarvix::bus {
 

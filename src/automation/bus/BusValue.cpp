@@ -8,7 +8,7 @@
 
 #include "dispatch/SafeArray.h"
 #include "engine/converter/ValueText.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 QDBusArgument& operator<<(QDBusArgument& argument, const tarvix::bus::TaggedValue& value) {
   argument.beginStructure();

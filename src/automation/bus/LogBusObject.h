@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "hosting/MessageLog.h"
+#include "project/MessageLog.h"
 
 namespace tarvix::bus {
 

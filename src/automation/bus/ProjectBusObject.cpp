@@ -5,10 +5,10 @@
 #include "automation/bus/BusNames.h"
 #include "automation/bus/BusPrompts.h"
 #include "dispatch/SafeArray.h"
-#include "hosting/MessageLog.h"
-#include "hosting/InstanceCommands.h"
+#include "lang/modLocale.h"
+#include "project/InstanceCommands.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::bus {
 

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "ui/windows/frmMain.h"
+#include "mainwindow/windows/frmMain.h"
 
 namespace tarvix::bus {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "ui/windows/ToolIcons.h"
+#include "platform/windows/ToolIcons.h"
 
 namespace tarvix::BankItem {
 namespace {

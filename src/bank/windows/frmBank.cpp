@@ -22,10 +22,10 @@
 #include "bank/BankNames.h"
 #include "bank/windows/BankTreeItems.h"
 #include "base/PromptService.h"
-#include "ui/MainLayout.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
-#include "ui/windows/ToolIcons.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
+#include "platform/Twips.h"
+#include "platform/windows/ToolIcons.h"
 
 namespace tarvix {
 namespace {

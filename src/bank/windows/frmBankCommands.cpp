@@ -11,8 +11,8 @@
 #include "bank/windows/BankTreeItems.h"
 #include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
+#include "lang/modLocale.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -12,7 +12,7 @@
 #include "bank/windows/BankTreeItems.h"
 #include "bank/windows/frmBank.h"
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
+#include "lang/modLocale.h"
 
 namespace tarvix {
 namespace {

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "datasheet/DataSheet.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
-#include "ui/windows/ToolIcons.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
+#include "platform/windows/ToolIcons.h"
 
 namespace tarvix {
 namespace {

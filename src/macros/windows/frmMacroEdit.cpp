@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lang/windows/LocalizeForm.h"
 #include "macros/MacroEditor.h"
 #include "project/Project.h"
 #include "project/ScriptFileNames.h"
-#include "ui/windows/LocalizeForm.h"
 
 namespace tarvix {
 

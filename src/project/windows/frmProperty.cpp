@@ -10,14 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/FileDialog.h"
-#include "app/ShellRun.h"
 #include "base/PromptService.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
+#include "platform/FileDialog.h"
+#include "platform/ShellRun.h"
 #include "project/Project.h"
 #include "project/windows/CheckedLineEdit.h"
 #include "project/windows/frmReference.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
 
 namespace tarvix {
 

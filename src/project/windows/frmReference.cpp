@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 
 #include "base/PromptService.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
 
 namespace tarvix {
 

@@ -8,12 +8,12 @@
 #include <QToolButton>
 
 #include "base/PromptService.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
 #include "project/Project.h"
 #include "scheduler/TaskList.h"
 #include "scheduler/TaskScheduler.h"
 #include "scheduler/windows/frmTaskEdit.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
 
 namespace tarvix {
 namespace {

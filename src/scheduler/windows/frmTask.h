@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "scheduler/clsTaskSetting.h"
+#include "project/clsTaskSetting.h"
 
 class QPushButton;
 class QTableView;

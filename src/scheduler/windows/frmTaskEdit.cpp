@@ -19,10 +19,10 @@
 
 #include "base/Clock.h"
 #include "base/PromptService.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
 #include "project/ScriptFileNames.h"
 #include "scheduler/windows/UpDown.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
 
 namespace tarvix {
 namespace {

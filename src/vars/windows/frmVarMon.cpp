@@ -19,21 +19,21 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "app/FileDialog.h"
-#include "app/ProgramFolder.h"
-#include "app/windows/FieldState.h"
+#include "base/ProgramFolder.h"
 #include "base/PromptService.h"
 #include "dispatch/AutomationError.h"
 #include "engine/context/DataStoreLink.h"
 #include "engine/context/EngineContext.h"
+#include "lang/modLocale.h"
+#include "lang/windows/LocalizeForm.h"
+#include "platform/FileDialog.h"
+#include "platform/Twips.h"
+#include "platform/windows/FieldState.h"
 #include "project/Project.h"
+#include "project/VarsTexts.h"
 #include "project/windows/CheckedLineEdit.h"
-#include "ui/MainLayout.h"
-#include "ui/modLocale.h"
-#include "ui/windows/LocalizeForm.h"
 #include "vars/VarsEditor.h"
 #include "vars/VarsGridModel.h"
-#include "vars/VarsTexts.h"
 #include "vars/VarsTypeList.h"
 
 namespace tarvix {

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "lang/windows/LocalizeForm.h"
 #include "project/Project.h"
-#include "ui/windows/LocalizeForm.h"
 #include "vars/VarsBindingModel.h"
 #include "vars/VarsEventEditor.h"
 #include "vars/windows/BindingGridView.h"

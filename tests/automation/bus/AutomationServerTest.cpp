@@ -12,9 +12,9 @@
 #include "engine/converter/ValueText.h"
 #include "engine/instance/IxoScript.h"
 #include "engine/store/VarsStore.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "PrivateBus.h"
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusNames.h"
+#include "mainwindow/windows/frmMain.h"
 #include "support/ProjectFixture.h"
-#include "ui/windows/frmMain.h"
 
 namespace tarvix::test {
 

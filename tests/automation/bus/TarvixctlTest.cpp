@@ -14,9 +14,9 @@
 #include "engine/instance/IxoScript.h"
 #include "engine/instance/ScriptWindow.h"
 #include "engine/store/VarsStore.h"
-#include "hosting/MessageLog.h"
+#include "lang/modLocale.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
-#include "ui/modLocale.h"
 
 namespace tarvix::test {
 namespace {

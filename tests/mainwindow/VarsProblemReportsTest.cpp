@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "base/PromptService.h"
+#include "engine/store/VarsStore.h"
+#include "mainwindow/VarsProblemReports.h"
+#include "project/MessageLog.h"
+#include "support/ScriptedPrompts.h"
+
+namespace tarvix {
+namespace {
+
+TEST(VarsProblemReports, ADamagedVarsFileIsLoggedWithAWarningBoxOnce) {
+  test::ScriptedPrompts prompts;
+  QTemporaryDir folder;
+  QFile file(folder.filePath("Vars.db"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("garbage ").repeated(1000));
+  file.close();
+  MessageLog log;
+  {
+    VarsProblemReports reports(log);
+    engine::VarsStore store(folder.path(), 10, 5);
+    store.setValue(1, Variant(1));
+    EXPECT_TRUE(store.flush());
+  }
+  ASSERT_EQ(log.lines().size(), 1);
+  EXPECT_TRUE(log.lines()[0].contains("Vars.db"));
+  ASSERT_EQ(prompts.records.size(), 1u);
+  EXPECT_EQ(prompts.records[0].text, log.lines()[0]);
+  EXPECT_EQ(prompts.records[0].style, int{MsgBox::Exclamation});
+}
+
+}  // namespace
+}  // namespace tarvix

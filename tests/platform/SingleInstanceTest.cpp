@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "platform/SingleInstance.h"
+
+namespace tarvix {
+namespace {
+
+TEST(SingleInstanceTest, ASecondStartEndsAndAsksTheFirstToComeForward) {
+  QTemporaryDir folder;
+  SingleInstance first(folder.path(), QStringLiteral("tarvix-test"));
+  ASSERT_TRUE(first.claim());
+  QSignalSpy forward(&first, &SingleInstance::activationRequested);
+
+  SingleInstance second(folder.path(), QStringLiteral("tarvix-test"));
+  EXPECT_FALSE(second.claim());
+  EXPECT_TRUE(forward.wait(5000));
+  EXPECT_EQ(forward.count(), 1);
+
+  // Another user or display has its own instance.
+  SingleInstance elsewhere(folder.path(), QStringLiteral("tarvix-other"));
+  EXPECT_TRUE(elsewhere.claim());
+}
+
+TEST(SingleInstanceTest, TheNextStartAfterTheFirstEndedRunsAgain) {
+  QTemporaryDir folder;
+  {
+    SingleInstance first(folder.path(), QStringLiteral("tarvix-test"));
+    ASSERT_TRUE(first.claim());
+  }
+  SingleInstance next(folder.path(), QStringLiteral("tarvix-test"));
+  EXPECT_TRUE(next.claim());
+}
+
+TEST(SingleInstanceTest, TheNameHoldsTheUserAndTheDisplay) {
+  qputenv("WAYLAND_DISPLAY", "");
+  qputenv("DISPLAY", ":12.0");
+  const QString name = SingleInstance::InstanceName();
+  EXPECT_TRUE(name.startsWith(QStringLiteral("tarvix-")));
+  EXPECT_TRUE(name.endsWith(QStringLiteral("-_12.0"))) << name.toStdString();
+  EXPECT_FALSE(name.contains(u'/'));
+}
+
+}  // namespace
+}  // namespace tarvix
