@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, benchmarking, fuzzing,
-# taking screenshots, building the user's guide and the Debian package need.
+# taking screenshots, building the user's guide and the manual pages, and
+# building and checking the Debian package need.
 # Quick no-op when everything is already present.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
   weasyprint python3-markdown poppler-utils
   dpkg-dev file strace
+  scdoc man-db groff-base lintian appstream
 )
 
 missing=()

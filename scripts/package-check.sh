@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get from a clean folder,
+# Builds the Debian package, checks it with lintian and its AppStream
+# metadata with appstreamcli, installs it with apt-get from a clean folder,
 # starts the installed program offscreen with the installed demo project,
 # checks that it runs with its installed texts and project, and removes the
 # package again. Takes a while (a release build of its own); not part of
@@ -35,15 +36,35 @@ trap cleanup EXIT
 cp "$build_dir"/tarvix_*.deb "$work/"
 cd "$work"
 echo "== Package"
-dpkg-deb --field tarvix_*.deb Package Version Architecture Depends Recommends Installed-Size
+dpkg-deb --field tarvix_*.deb Package Version Architecture Depends Recommends Installed-Size Description
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+echo "== lintian"
+# Every error and warning fails the check but the maintainer address (in the
+# control file and in the changelog's signature), which waits for the
+# project's real one.
+lintian --fail-on none tarvix_*.deb | tee lintian.log
+if grep -E '^[EW]: ' lintian.log | grep -v -E ' (bogus-mail-host|bogus-mail-host-in-debian-changelog) ' | grep -q .; then
+  fail "lintian reports errors or warnings"
+fi
+
+echo "== appstreamcli"
+mkdir tree
+dpkg-deb -x tarvix_*.deb tree
+appstreamcli validate --no-net tree/usr/share/metainfo/org.tarvix.Tarvix.metainfo.xml ||
+  fail "appstreamcli validate reports problems"
+appstreamcli validate-tree --no-net tree || fail "appstreamcli validate-tree reports problems"
+
 echo "== Installing"
 $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./tarvix_*.deb
 
-fail() { echo "FAILED: $*" >&2; exit 1; }
 for file in /usr/bin/tarvix /usr/bin/ixoscript /usr/share/tarvix/LangRes.dll \
             /usr/share/tarvix/Doc/IxoScript_UsersGuide_en.pdf /usr/share/tarvix/Doc/IxoScript_UsersGuide_ja.pdf \
-            /usr/share/tarvix/demo/demo.ixp /usr/share/applications/tarvix.desktop \
-            /usr/share/metainfo/tarvix.metainfo.xml /usr/share/icons/hicolor/48x48/apps/tarvix.png \
+            /usr/share/tarvix/demo/demo.ixp /usr/share/applications/org.tarvix.Tarvix.desktop \
+            /usr/share/metainfo/org.tarvix.Tarvix.metainfo.xml /usr/share/doc/tarvix/copyright \
+            /usr/share/doc/tarvix/changelog.Debian.gz /usr/share/man/man1/tarvix.1.gz \
+            /usr/share/man/man1/ixoscript.1.gz /usr/share/man/man1/tarvixctl.1.gz /usr/share/icons/hicolor/48x48/apps/tarvix.png \
             /usr/share/icons/hicolor/256x256/apps/tarvix.png; do
   [ -f "$file" ] || fail "$file is not installed"
 done

@@ -7,6 +7,7 @@
 #include "app/windows/frmSplash.h"
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusAddress.h"
+#include "automation/bus/BusNames.h"
 #include "base/PromptService.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
   using namespace tarvix;
   HandleHelpAndVersion(argc, argv);
   QApplication app(argc, argv);
+  // Desktops match the windows to the desktop entry, which is named after
+  // the bus name.
+  QGuiApplication::setDesktopFileName(bus::kServiceName);
   const LaunchArguments launch = ParseLaunchArguments(app.arguments());
 
   SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QElapsedTimer>
 
 #include "bank/BankIntegrity.h"
@@ -18,6 +19,16 @@ class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterfa
 
 TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
   const QString lang = QString::fromLatin1(GetParam());
+  // One snippet lists the text files of the temporary folder: give it a
+  // folder of its own with one in it, whatever the machine's holds.
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tmp")));
+  writeFile(QStringLiteral("tmp/notes.txt"), "notes\r\n");
+  const QByteArray previousTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+  const struct RestoreTemp {
+    const QByteArray& previous;
+    ~RestoreTemp() { previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous); }
+  } restoreTemp{previousTemp};
   const BankFiles files = BankFiles::in(QStringLiteral(TARVIX_BIN_DIR), folder.path(), lang);
   ASSERT_TRUE(QFile::exists(files.master));
   EXPECT_EQ(BankProblems(files.master), QStringList());

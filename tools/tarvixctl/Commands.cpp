@@ -25,6 +25,8 @@ const QString kLog = QStringLiteral("Log");
 const QString kProject = QStringLiteral("Project");
 const QString kSheet = QStringLiteral("Csv");
 const QString kScript = QStringLiteral("IxoScript");
+// The automation error of a slot number outside the store.
+constexpr int kSubscriptOutOfRange = 9;
 
 // Run commands: the member and mode each one sends to its target scripts.
 struct RunMode {
@@ -72,25 +74,33 @@ Commands::Commands(bool json) : out_(json) {}
 QString Commands::usage() {
   return QStringLiteral(
       "Usage: tarvixctl [--json] COMMAND [ARGUMENTS]\n"
+      "       tarvixctl --help | --version\n"
       "\n"
       "Talks to the running Tarvix over the session bus.\n"
       "\n"
+      "Commands:\n"
       "  status                         the script list: number, file, start-up procedure, state, marks\n"
       "  start|stop|pause|step|cycle TARGET\n"
       "                                 run commands; TARGET is a list number, a file name or all\n"
       "  show|hide [TARGET]             the main window, or the windows of the target scripts\n"
       "  open FILE [--discard]          opens a project (--discard: drop unsaved changes)\n"
-      "  save [FILE]                    saves the project (under FILE)\n"
+      "  save [FILE]                    saves the project (under FILE, which Tarvix then works on)\n"
       "  scheduler [on|off]             shows or switches the scheduler\n"
       "  vars get N                     slot N in the type-and-text form (\"3,42\", \"8,text\")\n"
-      "  vars set N VALUE               writes slot N; VALUE in the type-and-text form\n"
+      "  vars set N VALUE               writes slot N; VALUE is TYPE,TEXT (\"3,42\", \"8,text\")\n"
       "  vars watch N...                prints every change of the slots until stopped\n"
       "  csv get ROW COL [ROW2 COL2]    data-sheet cells (rows by line, fields by tab)\n"
       "  csv put ROW COL [ROW2 COL2] TEXT\n"
+      "                                 writes data-sheet cells\n"
       "  log [-f]                       the message log (-f: then follow new lines)\n"
       "  service install PROJECT.ixp [--no-enable]\n"
       "                                 a systemd user unit running Tarvix offscreen with the project\n"
       "  service uninstall [--no-enable]\n"
+      "\n"
+      "Options:\n"
+      "  --json                         results and failures as JSON, one document per line\n"
+      "  -h, --help                     prints this help\n"
+      "  --version                      prints the version\n"
       "\n"
       "Exit codes: 0 done, 1 the command failed, 2 wrong usage, 3 Tarvix not running,\n"
       "4 no such script or object.\n");
@@ -235,7 +245,12 @@ int Commands::open(const QStringList& words) {
   QStringList files = words;
   const bool discard = files.removeAll(QStringLiteral("--discard")) > 0;
   if (files.size() != 1) return usageError(QStringLiteral("open needs one FILE"));
-  const QString path = QFileInfo(files.first()).absoluteFilePath();
+  const QFileInfo file(files.first());
+  if (!file.isFile()) {
+    out_.error(QStringLiteral("no such project file: %1").arg(files.first()));
+    return Usage;
+  }
+  const QString path = file.absoluteFilePath();
   if (!call(kProject, kProject, QStringLiteral("Open"), {path, discard})) return failed();
   out_.result(path, QJsonObject{{QStringLiteral("opened"), path}});
   return Ok;
@@ -246,7 +261,11 @@ int Commands::save(const QStringList& words) {
   const QVariantList arguments = words.isEmpty() ? QVariantList() : QVariantList{QFileInfo(words.first()).absoluteFilePath()};
   QVariant saved;
   if (!call(kProject, kProject, QStringLiteral("Save"), arguments, &saved)) return failed();
-  out_.result(saved.toString(), QJsonObject{{QStringLiteral("saved"), saved.toString()}});
+  const QString file = saved.toString();
+  // Saving under a name moves the running program over to that file: say
+  // so, since its later saves go there.
+  const QString text = words.isEmpty() ? file : QStringLiteral("saved %1; Tarvix now works on this file").arg(file);
+  out_.result(text, QJsonObject{{QStringLiteral("saved"), file}});
   return Ok;
 }
 
@@ -267,25 +286,52 @@ int Commands::vars(const QStringList& words) {
   const QString sub = words.value(0);
   const QStringList rest = words.mid(1);
   if (sub == QLatin1String("watch")) return varsWatch(rest);
-  const std::optional<int> slot = wholeNumber(rest.value(0));
-  if (sub == QLatin1String("get") && rest.size() == 1 && slot) {
+  const bool get = sub == QLatin1String("get") && rest.size() == 1;
+  const bool set = sub == QLatin1String("set") && rest.size() == 2;
+  if (!get && !set) return usageError(QStringLiteral("vars get N, vars set N VALUE or vars watch N..."));
+  const std::optional<int> slot = wholeNumber(rest.first());
+  if (!slot) return usageError(notASlotNumber(rest.first()));
+  if (get) {
     QVariant text;
-    if (!call(kVars, kVars, QStringLiteral("Text"), {*slot}, &text)) return failed();
+    if (!call(kVars, kVars, QStringLiteral("Text"), {*slot}, &text)) return varsFailed(*slot);
     out_.result(text.toString(), QJsonObject{{QStringLiteral("slot"), *slot}, {QStringLiteral("text"), text.toString()}});
     return Ok;
   }
-  if (sub == QLatin1String("set") && rest.size() == 2 && slot) {
-    if (!call(kVars, kVars, QStringLiteral("SetText"), {*slot, rest.at(1)})) return failed();
-    return Ok;
+  if (!call(kVars, kVars, QStringLiteral("SetText"), {*slot, rest.at(1)})) return varsFailed(*slot, rest.at(1));
+  return Ok;
+}
+
+QString Commands::notASlotNumber(const QString& word) {
+  return QStringLiteral("\"%1\" is not a slot number: slots are numbered 1, 2, 3 ... (for example: vars get 7)").arg(word);
+}
+
+int Commands::varsFailed(int slot, const QString& value) {
+  const CallError error = bus_.error();
+  if (error.number == kSubscriptOutOfRange) {
+    QVariant count;
+    const QString range = call(kVars, kVars, QStringLiteral("Count"), {}, &count)
+                              ? QStringLiteral(": the slots are numbered 1 to %1").arg(count.toInt())
+                              : QString();
+    out_.error(QStringLiteral("there is no slot %1%2").arg(slot).arg(range), error.number);
+    return error.exit;
   }
-  return usageError(QStringLiteral("vars get N, vars set N VALUE or vars watch N..."));
+  // Every other automation error of a write comes from converting VALUE.
+  if (!value.isNull() && error.number != 0) {
+    out_.error(QStringLiteral("VALUE takes the form TYPE,TEXT: the type code, a comma and the value's text, for "
+                              "example 3,42 (Long), 5,72.5 (Double), 8,hello (text) or 11,True (Boolean); "
+                              "\"%1\" does not convert: %2")
+                   .arg(value, error.message),
+               error.number);
+    return error.exit;
+  }
+  return failed();
 }
 
 int Commands::varsWatch(const QStringList& numbers) {
   QVariantList slotList;
   for (const QString& word : numbers) {
     const std::optional<int> slot = wholeNumber(word);
-    if (!slot) return usageError(QStringLiteral("vars watch takes slot numbers, not %1").arg(word));
+    if (!slot) return usageError(notASlotNumber(word));
     watched_.insert(*slot);
     slotList.append(*slot);
   }

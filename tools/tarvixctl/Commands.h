@@ -45,6 +45,10 @@ class Commands : public QObject {
   int scheduler(const QStringList& words);
   int vars(const QStringList& words);
   int varsWatch(const QStringList& numbers);
+  static QString notASlotNumber(const QString& word);
+  // A failed Vars call on `slot`: names the slot range, or for a write of
+  // `value` the form the value takes; the exit code.
+  int varsFailed(int slot, const QString& value = {});
   int csv(const QStringList& words);
   int log(const QStringList& words);
   int service(const QStringList& words);

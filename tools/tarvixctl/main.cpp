@@ -11,6 +11,10 @@ int main(int argc, char* argv[]) {
     QTextStream(stdout) << tarvixctl::Commands::usage();
     return tarvixctl::Ok;
   }
+  if (words.contains(QStringLiteral("--version"))) {
+    QTextStream(stdout) << QStringLiteral("tarvixctl " TARVIX_VERSION "\n");
+    return tarvixctl::Ok;
+  }
   const bool json = words.removeAll(QStringLiteral("--json")) > 0;
   tarvixctl::Commands commands(json);
   return commands.run(words);

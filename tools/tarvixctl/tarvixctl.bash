@@ -15,7 +15,7 @@ _tarvixctl() {
     if [[ -z $command ]]; then command=${words[i]}; else position=$((position + 1)); fi
   done
   if [[ -z $command ]]; then
-    COMPREPLY=($(compgen -W "$commands --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands --json --help --version" -- "$cur"))
     return
   fi
   case $command in

@@ -69,10 +69,23 @@ void useSystemLocale() {
 }
 
 int usage(FILE* stream, int code) {
-  writeLine(stream, QStringLiteral("usage: ixoscript [--startup Proc] FILE...\n"
+  writeLine(stream, QStringLiteral("Usage: ixoscript [--startup PROC] FILE...\n"
+                                   "       ixoscript --help | --version\n"
+                                   "\n"
                                    "Runs the files as the modules of one script, in order: the top-level code,\n"
-                                   "then Proc when given. Ext.Print and message boxes write to standard output;\n"
-                                   "errors are reported as FILE:LINE: error NUMBER: DESCRIPTION."));
+                                   "then PROC when given. Ext.Print and message boxes write to standard output;\n"
+                                   "errors are reported as FILE:LINE: error NUMBER: DESCRIPTION.\n"
+                                   "\n"
+                                   "Options:\n"
+                                   "  --startup PROC   runs the procedure PROC after the top-level code\n"
+                                   "  -h, --help       prints this help\n"
+                                   "  --version        prints the version\n"
+                                   "\n"
+                                   "Arguments:\n"
+                                   "  FILE...          the script files, the modules of the script in order\n"
+                                   "\n"
+                                   "Exit codes: 0 done, 1 a compile or runtime error or an unreadable file,\n"
+                                   "2 wrong usage."));
   return code;
 }
 
@@ -89,6 +102,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage(stdout, 0);
+    if (arg == QLatin1String("--version")) {
+      writeLine(stdout, QStringLiteral("ixoscript " TARVIX_VERSION));
+      return 0;
+    }
     if (arg == QLatin1String("--startup")) {
       if (++i >= argc) return usage(stderr, 2);
       startup = QString::fromLocal8Bit(argv[i]);

@@ -142,7 +142,19 @@ TEST_F(TarvixctlTest, OpenSaveAndTheSchedulerSwitch) {
   EXPECT_EQ(QJsonDocument::fromJson(done.out.toUtf8()).object().value(QStringLiteral("saved")).toString(), file);
   EXPECT_TRUE(QFile::exists(file));
 
+  // Saving under a name moves the program over to that file, and says so.
+  const QString copy = path(QStringLiteral("copy.ixp"));
+  done = run({QStringLiteral("save"), copy});
+  EXPECT_EQ(done.exit, 0) << done.err.toStdString();
+  EXPECT_EQ(done.out, QStringLiteral("saved %1; Tarvix now works on this file\n").arg(copy));
+  EXPECT_EQ(run({QStringLiteral("save")}).out.trimmed(), copy);
+  EXPECT_EQ(run({QStringLiteral("save"), file}).exit, 0);
+
   addScript(QStringLiteral("b.vbs"), kLoop);
+  done = run({QStringLiteral("open"), path(QStringLiteral("missing.ixp"))});
+  EXPECT_EQ(done.exit, 2);
+  EXPECT_TRUE(done.err.contains(QStringLiteral("no such project file: ") + path(QStringLiteral("missing.ixp")))) << done.err.toStdString();
+  EXPECT_EQ(window->project().scripts().count(), 2);
   done = run({QStringLiteral("open"), file});
   EXPECT_EQ(done.exit, 1);
   EXPECT_TRUE(done.err.contains(LStr(24000))) << done.err.toStdString();
@@ -172,6 +184,41 @@ TEST_F(TarvixctlTest, VarsGetSetInTheTypeAndTextForm) {
   EXPECT_EQ(bad.exit, 1);
   EXPECT_EQ(QJsonDocument::fromJson(bad.out.toUtf8()).object().value(QStringLiteral("error")).toObject().value(QStringLiteral("number")).toInt(), 9);
   EXPECT_EQ(run({QStringLiteral("vars"), QStringLiteral("get"), QStringLiteral("x")}).exit, 2);
+}
+
+TEST_F(TarvixctlTest, VarsMistakesSayWhatIsWrongWithTheSlotOrTheValue) {
+  const QString count = QString::number(store->count());
+  struct Case {
+    QStringList arguments;
+    int exit;
+    QStringList said;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("get"), QStringLiteral("abc")}, 2, {QStringLiteral("\"abc\" is not a slot number: slots are numbered 1, 2, 3")}},
+      {{QStringLiteral("set"), QStringLiteral("1.5"), QStringLiteral("3,1")}, 2, {QStringLiteral("\"1.5\" is not a slot number")}},
+      {{QStringLiteral("watch"), QStringLiteral("4"), QStringLiteral("x")}, 2, {QStringLiteral("\"x\" is not a slot number")}},
+      {{QStringLiteral("get"), QStringLiteral("0")}, 1, {QStringLiteral("there is no slot 0: the slots are numbered 1 to ") + count, QStringLiteral("(error 9)")}},
+      {{QStringLiteral("set"), QString::number(store->count() + 1), QStringLiteral("3,1")}, 1, {QStringLiteral("the slots are numbered 1 to ") + count}},
+      {{QStringLiteral("set"), QStringLiteral("12"), QStringLiteral("hello")},
+       1,
+       {QStringLiteral("VALUE takes the form TYPE,TEXT"), QStringLiteral("8,hello (text)"), QStringLiteral("\"hello\" does not convert"),
+        QStringLiteral("(error 5)")}},
+      {{QStringLiteral("set"), QStringLiteral("12"), QStringLiteral("3,x")}, 1, {QStringLiteral("VALUE takes the form TYPE,TEXT"), QStringLiteral("(error 13)")}},
+  };
+  store->setValue(12, Variant(std::int32_t(7)));
+  for (const Case& c : cases) {
+    const Finished done = run(QStringList{QStringLiteral("vars")} + c.arguments);
+    SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(done.exit, c.exit) << done.err.toStdString();
+    for (const QString& text : c.said) EXPECT_TRUE(done.err.contains(text)) << done.err.toStdString();
+  }
+  EXPECT_EQ(store->value(12).toLong(), 7);
+}
+
+TEST_F(TarvixctlTest, VersionNamesTheProgramAndItsVersion) {
+  const Finished done = run({QStringLiteral("--version")});
+  EXPECT_EQ(done.exit, 0);
+  EXPECT_EQ(done.out, QStringLiteral("tarvixctl " TARVIX_VERSION "\n"));
 }
 
 TEST_F(TarvixctlTest, VarsWatchPrintsEachChangeOfTheWatchedSlots) {
