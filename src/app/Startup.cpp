@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "base/PromptService.h"
+#include "project/OpenFailure.h"
 #include "ui/modLocale.h"
 
 namespace tarvix {
@@ -32,7 +33,7 @@ bool RunStartup(StartupWindow& window, const StartupMode& mode) {
     if (request.openWanted) {
       opened = window.OpenProject(request.projectPath);
       if (!opened) {
-        prompts().messageBox(LStr(kOpenFailedText) + u'\n' + request.projectPath, MsgBox::Exclamation,
+        prompts().messageBox(LStr(kOpenFailedText) + u'\n' + OpenFailureDetails(request.projectPath), MsgBox::Exclamation,
                              applicationTitle());
       } else if (request.startScheduler) {
         window.letEventsRun();

@@ -195,6 +195,7 @@ void frmMain::ShowCurrentRow() {
     locked->setChecked(view.locked);
     locked->setIcon(ToolIcon(view.locked ? QStringLiteral("lock") : QStringLiteral("unlock")));
   } else {
+    txtProc->clear();
     UpdateCommandStates();
   }
   rowCountPanel->setText(QString::number(view.rowCount));
