@@ -7,7 +7,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -35,6 +37,7 @@ constexpr int kDesignedHeightTwips = 7005;
 constexpr int kSplitLimitTwips = 2400;
 constexpr int kSearchBoxTwips = 2400;
 constexpr int kUnsavedQuestion = 21029;
+constexpr int kRootCaptionText = 25050;
 
 struct ButtonSpec {
   const char* key;
@@ -161,6 +164,16 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   buildTree(started || bank_.userBank().isOpen());
 }
 
+// Enter searches: anew for a changed text, onwards for the same one. The key
+// is taken here, before the box passes it on a second time.
+bool frmBank::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cmbSearchText->lineEdit() || event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  runSearch(cmbSearchText->currentText() != search_.text, true);
+  return true;
+}
+
 void frmBank::buildToolBar() {
   tbarMain = addToolBar(QStringLiteral("tbarMain"));
   tbarMain->setObjectName(QStringLiteral("tbarMain"));
@@ -172,6 +185,7 @@ void frmBank::buildToolBar() {
   cmbSearchText->setInsertPolicy(QComboBox::NoInsert);
   cmbSearchText->setFixedWidth(TwipsToPixels(kSearchBoxTwips, logicalDpiX()));
   cmbSearchText->setToolTip(QStringLiteral("#20019"));
+  cmbSearchText->lineEdit()->installEventFilter(this);
   for (const ButtonSpec& spec : kButtons) {
     if (!spec.key) {
       tbarMain->addSeparator();
@@ -238,7 +252,7 @@ QTreeWidgetItem* frmBank::addNode(QTreeWidgetItem* parent, const QString& text, 
 }
 
 void frmBank::buildTree(bool readBank) {
-  root_ = addNode(nullptr, BankRootText(), 0, BankNodeKind::Root, false);
+  root_ = addNode(nullptr, LStr(kRootCaptionText), 0, BankNodeKind::Root, false);
   const auto categories = readBank ? bank_.ReadCategories() : std::nullopt;
   if (readBank && !categories) prompts().messageBox(LStr(23000), MsgBox::Exclamation, applicationTitle());
   // The whole tree is made before it joins the view, which then lays it out once.

@@ -64,6 +64,8 @@ class frmBank : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Enter in the search box searches.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
