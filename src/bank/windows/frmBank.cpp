@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "bank/BankNames.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kDesignedWidthTwips = 10020;
 constexpr int kDesignedHeightTwips = 7005;
 constexpr int kSplitLimitTwips = 2400;
+constexpr int kTreeTwips = 3000;
+constexpr int kTextsTwips = 7000;
 constexpr int kSearchBoxTwips = 2400;
 constexpr int kUnsavedQuestion = 21029;
 constexpr int kRootCaptionText = 25050;
@@ -141,7 +144,6 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   fixed.setPointSize(txtProgram[1]->font().pointSize());
   txtProgram[1]->setFont(fixed);
   resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
-  picSplit->setSizes({TwipsToPixels(3000, logicalDpiX()), TwipsToPixels(7000, logicalDpiX())});
   showTab(0);
 
   connect(treeBank, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -162,6 +164,25 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   // kept the old one) shows what is there; otherwise the tree holds the root alone.
   const bool started = bank_.InitBank();
   buildTree(started || bank_.userBank().isOpen());
+  fitTreeToNames();
+}
+
+// The tree starts wide enough for its longest name (Japanese names run
+// wider than the designed width), but leaves the texts at least half.
+void frmBank::fitTreeToNames() {
+  const QFontMetrics metrics(treeBank->font());
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(treeBank); *it; ++it) {
+    int depth = 0;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    widest = qMax(widest, (depth + 1) * treeBank->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+  }
+  const int margins = treeBank->iconSize().width() + 4 * treeBank->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + metrics.averageCharWidth() * 2;
+  const int designedTree = TwipsToPixels(kTreeTwips, logicalDpiX());
+  const int total = designedTree + TwipsToPixels(kTextsTwips, logicalDpiX());
+  const int tree = qBound(designedTree, widest + margins, total / 2);
+  picSplit->setSizes({tree, total - tree});
 }
 
 // Enter searches: anew for a changed text, onwards for the same one. The key

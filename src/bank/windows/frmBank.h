@@ -72,6 +72,7 @@ class frmBank : public QMainWindow {
   void buildToolBar();
   void buildPopup();
   void buildTree(bool readBank);
+  void fitTreeToNames();
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, qint64 id, BankNodeKind kind, bool locked);
   CategoryRef categoryOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* categoryNode(QTreeWidgetItem* item) const;
