@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/ScriptedPrompts.h"
@@ -118,6 +119,20 @@ TEST_F(UserGuide, AGuideThatCannotBeOpenedIsNamedWithTheReason) {
     ASSERT_EQ(prompts.records.size(), 1u);
     EXPECT_EQ(prompts.records[0].text, LStr(262) + u'\n' + c.message);
     EXPECT_EQ(MsgBox::iconOf(prompts.records[0].style), int(MsgBox::Exclamation));
+  }
+}
+
+// The build writes the web page of each guide beside its PDF, where the
+// Help menu looks when no PDF viewer is set up.
+TEST_F(UserGuide, TheBuildPutsTheWebPageBesideEachGuide) {
+  for (int language : {1033, 1041}) {
+    const QString guide = GuidePath(language, QStringLiteral(TARVIX_BIN_DIR));
+    if (!QFileInfo::exists(guide)) GTEST_SKIP() << "the guide is not built on this machine";
+    QFile page(GuidePagePath(guide));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("<style>")) << "self-contained";
+    EXPECT_TRUE(html.contains("data:image/png;base64,"));
   }
 }
 
