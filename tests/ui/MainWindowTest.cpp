@@ -20,6 +20,7 @@
 #include "engine/panel/PanelModel.h"
 #include "hosting/MainTimer.h"
 #include "hosting/MessageLog.h"
+#include "hosting/RunLog.h"
 #include "project/FileMenu.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
@@ -355,6 +356,21 @@ TEST_F(MainWindowTest, MessageLogKeepsNoChosenLineAndTheWindowMarksWhatIsNotTher
   EXPECT_TRUE(window->project().m_objPanel()->call(u"Visible", CallKind::PropertyGet).toBool());
   EXPECT_EQ(window->project().m_objPanel()->model().layout().pages, QStringList{QStringLiteral("Plant")})
       << "the demo's panel page";
+}
+
+TEST_F(MainWindowTest, TheMessageStripShowsTheNewestLineAndABusyMacroScript) {
+  ASSERT_TRUE(openDemo());
+  EXPECT_EQ(window->cmbMessage->placeholderText(), window->project().log().lines().last());
+  selectRows(1, 1);  // counter.vbs, which macro F1 starts
+  window->mnuRunItem[0]->trigger();
+  window->button(QStringLiteral("f1"))->trigger();
+  const QString shown = window->cmbMessage->placeholderText();
+  EXPECT_EQ(shown.mid(8), RunLog::macroBusy(1, window->project().macros[0].strFileName).mid(8));
+  window->mnuRunItem[10]->trigger();
+
+  prompts.answers = {MsgBox::Yes};
+  ASSERT_TRUE(window->project().log().clearWithQuestion());
+  EXPECT_EQ(window->cmbMessage->placeholderText(), LStr(3001));
 }
 
 TEST_F(MainWindowTest, TheDemoAlarmHandlerPrintsOnlyWhenTheAlarmComesOrGoes) {
