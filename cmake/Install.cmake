@@ -80,7 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${TARVIX_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Plug-ins and helpers that no linked library names: the SQLite driver of the
-# bank and the project database, xdg-open for the guide, the Japanese font.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# bank and the project database, Qt's own texts in the interface language,
+# xdg-open for the guide, the Japanese font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 include(CPack)

@@ -30,9 +30,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Shared Variables\Wait for a value',
-'WaitForVar(n, wanted, timeoutMs) waits until Vars(n) holds the wanted value and
-returns True, or returns False when timeoutMs milliseconds pass first. It
-checks every 50 ms and gives the other scripts time in between (Ext.Delay).
+'WaitForVar(n, wanted, timeoutMs) waits until Vars(n) holds the wanted value and returns True, or returns False when timeoutMs milliseconds pass first. It checks every 50 ms and gives the other scripts time in between (Ext.Delay).
 
 Use it to wait for another script or the operation panel:
   If Not WaitForVar(3, True, 5000) Then Ext.Print "No answer"
@@ -59,13 +57,9 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Shared Variables\React to changes',
-'WatchVar(n, rounds) looks at Vars(n).Changed a number of times and calls
-OnChange with the new value each time the variable was written. Setting
-Changed back to False marks the change as handled, exactly as the Vars event
-dispatcher does.
+'WatchVar(n, rounds) looks at Vars(n).Changed a number of times and calls OnChange with the new value each time the variable was written. Setting Changed back to False marks the change as handled, exactly as the Vars event dispatcher does.
 
-Replace OnChange with your own handler; use a Do ... Loop instead of the
-counted loop to watch for as long as the script runs.');
+Replace OnChange with your own handler; use a Do ... Loop instead of the counted loop to watch for as long as the script runs.');
 
 -- Data Sheet
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0002-4A52-9C31-5E2A6B1C0002',True,'Data Sheet');
@@ -86,10 +80,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Data Sheet\Write a row',
-'PutRow(row, values) writes the items of an array into one row of the data
-sheet ("Csv"), starting at column 1. Csv.TextMatrix(row, column) reads or
-writes one cell; with a second corner and two delimiters it reads a whole
-range as text.
+'PutRow(row, values) writes the items of an array into one row of the data sheet ("Csv"), starting at column 1. Csv.TextMatrix(row, column) reads or writes one cell; with a second corner and two delimiters it reads a whole range as text.
 
 Main writes a heading and a data row and prints the range as CSV text.');
 INSERT INTO [7B0D2F10-0002-4A52-9C31-5E2A6B1C0002](source,locked,title,readme) VALUES(
@@ -112,10 +103,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Data Sheet\Sum a column',
-'ColumnSum(col, firstRow, lastRow) adds up the numbers in one column of the
-data sheet; cells that do not hold a number are skipped. It reads the whole
-range at once with Csv.ValueMatrix, which is much faster than reading cell by
-cell.');
+'ColumnSum(col, firstRow, lastRow) adds up the numbers in one column of the data sheet; cells that do not hold a number are skipped. It reads the whole range at once with Csv.ValueMatrix, which is much faster than reading cell by cell.');
 
 -- Operation Panel
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0003-4A52-9C31-5E2A6B1C0003',True,'Operation Panel');
@@ -134,9 +122,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Operation Panel\Show a page',
-'ShowPanelPage(page) turns the operation panel ("Pnl") to a page and shows it.
-Pnl.Mode is 1 while the panel is in run mode. Call Pnl.Hide to put the panel
-away again.');
+'ShowPanelPage(page) turns the operation panel ("Pnl") to a page and shows it. Pnl.Mode is 1 while the panel is in run mode. Call Pnl.Hide to put the panel away again.');
 
 -- Files and Folders
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0004-4A52-9C31-5E2A6B1C0004',True,'Files and Folders');
@@ -171,12 +157,9 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Files and Folders\Append to a log file',
-'AppendLine(path, text) adds one line to the end of a text file and makes the
-file when it does not exist yet (OpenTextFile with mode 8, create True).
-ReadAllText(path) gives the whole content of a file.
+'AppendLine(path, text) adds one line to the end of a text file and makes the file when it does not exist yet (OpenTextFile with mode 8, create True). ReadAllText(path) gives the whole content of a file.
 
-Main writes two lines to a file in the temporary folder, prints the content
-and deletes the file again.');
+Main writes two lines to a file in the temporary folder, prints the content and deletes the file again.');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
 ''' Prints the files of a folder whose extension matches; "" for every file.
 Sub ListFiles(folder, extension)
@@ -194,15 +177,21 @@ Sub ListFiles(folder, extension)
 End Sub
 
 Sub Main()
-  Dim fso
+  Dim fso, folder, stream
   Set fso = CreateObject("Scripting.FileSystemObject")
-  ListFiles fso.GetSpecialFolder(2), "txt"
+  folder = fso.BuildPath(fso.GetSpecialFolder(2), fso.GetTempName)
+  fso.CreateFolder folder
+  Set stream = fso.CreateTextFile(fso.BuildPath(folder, "example.txt"))
+  stream.WriteLine "example"
+  stream.Close
+  ListFiles folder, "txt"
+  fso.DeleteFolder folder
 End Sub
 ',
 True,'Bank\Files and Folders\List the files of a folder',
-'ListFiles(folder, extension) prints the name and size of every file in a
-folder whose extension matches (without regard to letter case); an empty
-extension lists every file.');
+'ListFiles(folder, extension) prints the name and size of every file in a folder whose extension matches (without regard to letter case); an empty extension lists every file.
+
+Main makes a folder of its own in the temporary folder with one text file in it, lists it and deletes the folder again.');
 
 -- Text
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0005-4A52-9C31-5E2A6B1C0005',True,'Text');
@@ -225,9 +214,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Text\Split a CSV line',
-'SplitFields(line) splits one line of comma-separated text into an array of
-fields, with blanks around each field removed. Quoted fields with commas
-inside are not handled; use it for simple lines such as "12, 5.5, OK".');
+'SplitFields(line) splits one line of comma-separated text into an array of fields, with blanks around each field removed. Quoted fields with commas inside are not handled; use it for simple lines such as "12, 5.5, OK".');
 INSERT INTO [7B0D2F10-0005-4A52-9C31-5E2A6B1C0005](source,locked,title,readme) VALUES(
 ''' The text of value, filled on the left up to width characters.
 Function PadLeft(value, width, fill)
@@ -242,9 +229,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Text\Pad a number',
-'PadLeft(value, width, fill) gives the text of a value, filled on the left up
-to the given width: PadLeft(7, 3, "0") is "007". Longer texts stay as they
-are.');
+'PadLeft(value, width, fill) gives the text of a value, filled on the left up to the given width: PadLeft(7, 3, "0") is "007". Longer texts stay as they are.');
 
 -- Dates and Timers
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0006-4A52-9C31-5E2A6B1C0006',True,'Dates and Timers');
@@ -262,8 +247,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Dates and Timers\Time stamp',
-'TimeStamp(when) formats a date and time as yyyy-mm-dd hh:nn:ss, with leading
-zeros, for log lines and file names that sort in time order.');
+'TimeStamp(when) formats a date and time as yyyy-mm-dd hh:nn:ss, with leading zeros, for log lines and file names that sort in time order.');
 INSERT INTO [7B0D2F10-0006-4A52-9C31-5E2A6B1C0006](source,locked,title,readme) VALUES(
 ''' The work done at every interval.
 Sub Tick(count)
@@ -288,10 +272,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Dates and Timers\Run every interval',
-'EveryInterval(ms, times) calls Tick a number of times, ms milliseconds apart,
-measured with Timer so that the time Tick itself takes does not add up.
-Replace Tick with your own work and use a Do ... Loop to run for as long as
-the script runs.');
+'EveryInterval(ms, times) calls Tick a number of times, ms milliseconds apart, measured with Timer so that the time Tick itself takes does not add up. Replace Tick with your own work and use a Do ... Loop to run for as long as the script runs.');
 
 -- Dictionary
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0007-4A52-9C31-5E2A6B1C0007',True,'Dictionary');
@@ -323,9 +304,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Dictionary\Count words',
-'CountWords(text) counts how often each word occurs in a text with a
-Scripting.Dictionary (the words compared without regard to letter case) and
-gives the dictionary; its Keys and Items are the words and their counts.');
+'CountWords(text) counts how often each word occurs in a text with a Scripting.Dictionary (the words compared without regard to letter case) and gives the dictionary; its Keys and Items are the words and their counts.');
 
 -- Error Handling
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0008-4A52-9C31-5E2A6B1C0008',True,'Error Handling');
@@ -352,10 +331,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Error Handling\Try a step',
-'TryDivide(a, b, result) runs a step that may fail under On Error Resume Next,
-gives False with the error''s number and description printed when it failed,
-and clears the error so that later steps start clean. On Error GoTo 0 turns
-the normal error handling back on before the function returns.');
+'TryDivide(a, b, result) runs a step that may fail under On Error Resume Next, gives False with the error''s number and description printed when it failed, and clears the error so that later steps start clean. On Error GoTo 0 turns the normal error handling back on before the function returns.');
 
 -- Other Scripts
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0009-4A52-9C31-5E2A6B1C0009',True,'Other Scripts');
@@ -375,7 +351,4 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Other Scripts\List the project scripts',
-'ListScripts prints every script of the project with its position. Mgr.Count
-is the number of scripts and Mgr.Script(n) the n-th one in the order of the
-script list; Mgr.Script also takes a file name as shown in the list.
-Mgr.Path and Mgr.FileName tell where the project file is.');
+'ListScripts prints every script of the project with its position. Mgr.Count is the number of scripts and Mgr.Script(n) the n-th one in the order of the script list; Mgr.Script also takes a file name as shown in the list. Mgr.Path and Mgr.FileName tell where the project file is.');

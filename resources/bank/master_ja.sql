@@ -29,9 +29,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\共有変数\値を待つ',
-'WaitForVar(n, wanted, timeoutMs) は Vars(n) が wanted になるまで待って True を返します。
-先に timeoutMs ミリ秒が過ぎたときは False を返します。50 ミリ秒ごとに調べ、
-その間は Ext.Delay でほかのスクリプトに処理を譲ります。
+'WaitForVar(n, wanted, timeoutMs) は Vars(n) が wanted になるまで待って True を返します。先に timeoutMs ミリ秒が過ぎたときは False を返します。50 ミリ秒ごとに調べ、その間は Ext.Delay でほかのスクリプトに処理を譲ります。
 
 ほかのスクリプトや操作パネルを待つときに使います:
   If Not WaitForVar(3, True, 5000) Then Ext.Print "応答なし"
@@ -58,12 +56,9 @@ Sub Main()
 End Sub
 ',
 True,'Bank\共有変数\変化に応じて処理する',
-'WatchVar(n, rounds) は Vars(n).Changed を指定回数調べ、変数が書き込まれるたびに
-新しい値で OnChange を呼びます。Changed を False に戻すと変化を処理済みにします
-(Vars イベントのディスパッチャと同じやり方です)。
+'WatchVar(n, rounds) は Vars(n).Changed を指定回数調べ、変数が書き込まれるたびに新しい値で OnChange を呼びます。Changed を False に戻すと変化を処理済みにします (Vars イベントのディスパッチャと同じやり方です)。
 
-OnChange を自分の処理に置き換えてください。スクリプトが動く間ずっと見張るには
-回数のループの代わりに Do ... Loop を使います。');
+OnChange を自分の処理に置き換えてください。スクリプトが動く間ずっと見張るには回数のループの代わりに Do ... Loop を使います。');
 
 -- Data Sheet
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0002-4A52-9C31-5E2A6B1C0002',True,'データ シート');
@@ -84,9 +79,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\データ シート\1 行を書き込む',
-'PutRow(row, values) は配列の要素をデータ シート ("Csv") の 1 行に、1 列目から
-書き込みます。Csv.TextMatrix(行, 列) は 1 つのセルを読み書きします。もう一方の角と
-2 つの区切り文字を渡すと範囲全体をテキストで読み取ります。
+'PutRow(row, values) は配列の要素をデータ シート ("Csv") の 1 行に、1 列目から書き込みます。Csv.TextMatrix(行, 列) は 1 つのセルを読み書きします。もう一方の角と 2 つの区切り文字を渡すと範囲全体をテキストで読み取ります。
 
 Main は見出し行とデータ行を書き込み、その範囲を CSV テキストで表示します。');
 INSERT INTO [7B0D2F10-0002-4A52-9C31-5E2A6B1C0002](source,locked,title,readme) VALUES(
@@ -109,9 +102,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\データ シート\列を合計する',
-'ColumnSum(col, firstRow, lastRow) はデータ シートの 1 列の数値を合計します。
-数値でないセルは飛ばします。Csv.ValueMatrix で範囲をまとめて読むので、
-セルを 1 つずつ読むよりずっと速く動きます。');
+'ColumnSum(col, firstRow, lastRow) はデータ シートの 1 列の数値を合計します。数値でないセルは飛ばします。Csv.ValueMatrix で範囲をまとめて読むので、セルを 1 つずつ読むよりずっと速く動きます。');
 
 -- Operation Panel
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0003-4A52-9C31-5E2A6B1C0003',True,'操作パネル');
@@ -130,9 +121,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\操作パネル\ページを表示する',
-'ShowPanelPage(page) は操作パネル ("Pnl") を指定のページにして表示します。
-パネルが実行モードの間 Pnl.Mode は 1 です。パネルを閉じるには Pnl.Hide を
-呼びます。');
+'ShowPanelPage(page) は操作パネル ("Pnl") を指定のページにして表示します。パネルが実行モードの間 Pnl.Mode は 1 です。パネルを閉じるには Pnl.Hide を呼びます。');
 
 -- Files and Folders
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0004-4A52-9C31-5E2A6B1C0004',True,'ファイルとフォルダ');
@@ -167,12 +156,9 @@ Sub Main()
 End Sub
 ',
 True,'Bank\ファイルとフォルダ\ログ ファイルに追記する',
-'AppendLine(path, text) はテキスト ファイルの末尾に 1 行を追加します。ファイルが
-なければ作ります (OpenTextFile のモード 8、作成 True)。ReadAllText(path) は
-ファイルの内容全体を返します。
+'AppendLine(path, text) はテキスト ファイルの末尾に 1 行を追加します。ファイルがなければ作ります (OpenTextFile のモード 8、作成 True)。ReadAllText(path) はファイルの内容全体を返します。
 
-Main は一時フォルダのファイルに 2 行を書き、内容を表示してからファイルを
-削除します。');
+Main は一時フォルダのファイルに 2 行を書き、内容を表示してからファイルを削除します。');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
 ''' Prints the files of a folder whose extension matches; "" for every file.
 Sub ListFiles(folder, extension)
@@ -190,15 +176,21 @@ Sub ListFiles(folder, extension)
 End Sub
 
 Sub Main()
-  Dim fso
+  Dim fso, folder, stream
   Set fso = CreateObject("Scripting.FileSystemObject")
-  ListFiles fso.GetSpecialFolder(2), "txt"
+  folder = fso.BuildPath(fso.GetSpecialFolder(2), fso.GetTempName)
+  fso.CreateFolder folder
+  Set stream = fso.CreateTextFile(fso.BuildPath(folder, "example.txt"))
+  stream.WriteLine "example"
+  stream.Close
+  ListFiles folder, "txt"
+  fso.DeleteFolder folder
 End Sub
 ',
 True,'Bank\ファイルとフォルダ\フォルダのファイルを一覧する',
-'ListFiles(folder, extension) はフォルダ内で拡張子が一致する (大文字と小文字を
-区別しない) ファイルの名前とサイズを表示します。拡張子が空ならすべての
-ファイルを表示します。');
+'ListFiles(folder, extension) はフォルダ内で拡張子が一致する (大文字と小文字を区別しない) ファイルの名前とサイズを表示します。拡張子が空ならすべてのファイルを表示します。
+
+Main は一時フォルダの中に専用のフォルダを作ってテキスト ファイルを 1 つ置き、それを一覧してからフォルダを削除します。');
 
 -- Text
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0005-4A52-9C31-5E2A6B1C0005',True,'テキスト');
@@ -221,9 +213,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\テキスト\CSV の行を分ける',
-'SplitFields(line) はカンマ区切りの 1 行をフィールドの配列に分け、各フィールドの
-前後の空白を取り除きます。カンマを含む引用符付きのフィールドには対応しません。
-"12, 5.5, OK" のような簡単な行に使います。');
+'SplitFields(line) はカンマ区切りの 1 行をフィールドの配列に分け、各フィールドの前後の空白を取り除きます。カンマを含む引用符付きのフィールドには対応しません。"12, 5.5, OK" のような簡単な行に使います。');
 INSERT INTO [7B0D2F10-0005-4A52-9C31-5E2A6B1C0005](source,locked,title,readme) VALUES(
 ''' The text of value, filled on the left up to width characters.
 Function PadLeft(value, width, fill)
@@ -238,8 +228,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\テキスト\数値を桁そろえする',
-'PadLeft(value, width, fill) は値のテキストを左側から指定の幅まで埋めて返します。
-PadLeft(7, 3, "0") は "007" です。幅より長いテキストはそのままです。');
+'PadLeft(value, width, fill) は値のテキストを左側から指定の幅まで埋めて返します。PadLeft(7, 3, "0") は "007" です。幅より長いテキストはそのままです。');
 
 -- Dates and Timers
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0006-4A52-9C31-5E2A6B1C0006',True,'日付とタイマー');
@@ -257,8 +246,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\日付とタイマー\タイム スタンプ',
-'TimeStamp(when) は日付と時刻を yyyy-mm-dd hh:nn:ss の形 (先頭のゼロ付き) に
-します。時刻順に並ぶログの行やファイル名に使います。');
+'TimeStamp(when) は日付と時刻を yyyy-mm-dd hh:nn:ss の形 (先頭のゼロ付き) にします。時刻順に並ぶログの行やファイル名に使います。');
 INSERT INTO [7B0D2F10-0006-4A52-9C31-5E2A6B1C0006](source,locked,title,readme) VALUES(
 ''' The work done at every interval.
 Sub Tick(count)
@@ -283,12 +271,10 @@ Sub Main()
 End Sub
 ',
 True,'Bank\日付とタイマー\一定間隔で実行する',
-'EveryInterval(ms, times) は Tick を指定回数、ms ミリ秒ごとに呼びます。Timer で
-測るので Tick 自体にかかる時間は積み重なりません。Tick を自分の処理に置き換え、
-スクリプトが動く間ずっと続けるには Do ... Loop を使います。');
+'EveryInterval(ms, times) は Tick を指定回数、ms ミリ秒ごとに呼びます。Timer で測るので Tick 自体にかかる時間は積み重なりません。Tick を自分の処理に置き換え、スクリプトが動く間ずっと続けるには Do ... Loop を使います。');
 
 -- Dictionary
-INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0007-4A52-9C31-5E2A6B1C0007',True,'Dictionary');
+INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0007-4A52-9C31-5E2A6B1C0007',True,'辞書');
 CREATE TABLE [7B0D2F10-0007-4A52-9C31-5E2A6B1C0007](prg_id COUNTER(1) PRIMARY KEY,source MEMO,locked YESNO,version TEXT(50),title TEXT(150),readme MEMO,attribute LONG,reserve TEXT(50));
 INSERT INTO [7B0D2F10-0007-4A52-9C31-5E2A6B1C0007](source,locked,title,readme) VALUES(
 ''' How often each word of a text occurs, by word.
@@ -316,10 +302,8 @@ Sub Main()
   Next
 End Sub
 ',
-True,'Bank\Dictionary\単語を数える',
-'CountWords(text) は Scripting.Dictionary を使って、テキスト中の各単語の出現回数を
-数えます (大文字と小文字は区別しません)。返す Dictionary の Keys と Items が
-単語とその回数です。');
+True,'Bank\辞書\単語を数える',
+'CountWords(text) は Scripting.Dictionary を使って、テキスト中の各単語の出現回数を数えます (大文字と小文字は区別しません)。返す Dictionary の Keys と Items が単語とその回数です。');
 
 -- Error Handling
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0008-4A52-9C31-5E2A6B1C0008',True,'エラー処理');
@@ -346,10 +330,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\エラー処理\処理を試す',
-'TryDivide(a, b, result) は失敗するかもしれない処理を On Error Resume Next の下で
-実行し、失敗したときはエラー番号と説明を表示して False を返します。後の処理に
-影響しないようエラーはクリアします。戻る前に On Error GoTo 0 で通常の
-エラー処理に戻します。');
+'TryDivide(a, b, result) は失敗するかもしれない処理を On Error Resume Next の下で実行し、失敗したときはエラー番号と説明を表示して False を返します。後の処理に影響しないようエラーはクリアします。戻る前に On Error GoTo 0 で通常のエラー処理に戻します。');
 
 -- Other Scripts
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0009-4A52-9C31-5E2A6B1C0009',True,'ほかのスクリプト');
@@ -369,7 +350,4 @@ Sub Main()
 End Sub
 ',
 True,'Bank\ほかのスクリプト\プロジェクトのスクリプトを一覧する',
-'ListScripts はプロジェクトのすべてのスクリプトを位置とともに表示します。
-Mgr.Count はスクリプトの数、Mgr.Script(n) はスクリプト一覧の順で n 番目の
-スクリプトです。Mgr.Script には一覧に表示されるファイル名も渡せます。
-Mgr.Path と Mgr.FileName はプロジェクト ファイルの場所を示します。');
+'ListScripts はプロジェクトのすべてのスクリプトを位置とともに表示します。Mgr.Count はスクリプトの数、Mgr.Script(n) はスクリプト一覧の順で n 番目のスクリプトです。Mgr.Script には一覧に表示されるファイル名も渡せます。Mgr.Path と Mgr.FileName はプロジェクト ファイルの場所を示します。');

@@ -2,6 +2,7 @@
 
 #include "base/PromptService.h"
 #include "lang/modLocale.h"
+#include "project/OpenFailure.h"
 
 namespace tarvix {
 
@@ -32,7 +33,7 @@ bool RunStartup(StartupWindow& window, const StartupMode& mode) {
     if (request.openWanted) {
       opened = window.OpenProject(request.projectPath);
       if (!opened) {
-        prompts().messageBox(LStr(kOpenFailedText) + u'\n' + request.projectPath, MsgBox::Exclamation,
+        prompts().messageBox(LStr(kOpenFailedText) + u'\n' + OpenFailureDetails(request.projectPath), MsgBox::Exclamation,
                              applicationTitle());
       } else if (request.startScheduler) {
         window.letEventsRun();

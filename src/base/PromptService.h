@@ -24,6 +24,7 @@ struct FileDialogRequest {
   QString filter;         // Qt filter syntax: "Scripts (*.vbs *.vbe);;All files (*)"
   QString initialFolder;
   bool confirmOverwrite = true;  // save only
+  QString defaultSuffix;         // save only: added to a name typed without an extension
 };
 
 // Every message box, input box and file dialog of the program goes through

@@ -2,11 +2,13 @@
 
 #include <sys/utsname.h>
 
+#include <QRegularExpression>
 #include <optional>
 
 #include "base/ProgramFolder.h"
 #include "base/TextFile.h"
 #include "lang/LangResLibrary.h"
+#include "lang/QtTranslations.h"
 
 namespace tarvix {
 namespace {
@@ -76,6 +78,7 @@ void InitLocale(int language, const QString& libraryPath) {
     }
   }
   setLegacyCodePageLanguage(s.language);
+  LoadQtTranslations(s.language);
 }
 
 QString LStr(int number) { return loadStringResource(state().language, number); }
@@ -90,6 +93,18 @@ QString LStr(const QVariant& numberOrLiteral) {
   const qlonglong number = numberOrLiteral.toLongLong(&ok);
   if (!ok || number < 0 || number > langres::kMaxTextNumber) return {};
   return LStr(int(number));
+}
+
+QString PlainCaption(const QString& caption) {
+  static const QRegularExpression keyInBrackets(QStringLiteral("\\(&[^&]\\)"));
+  QString text = QString(caption).remove(keyInBrackets);
+  QString plain;
+  plain.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
 }
 
 QString LFormat(const QVariant& format, const QVariantList& args) {

@@ -14,7 +14,8 @@ namespace tarvix {
 // Loads the library (empty path: "LangRes.dll" beside the program, else in
 // the installed data folder) and chooses the language: the requested one when
 // > 0, else the system default, then 1033; the first whose text 3 is not empty
-// wins. Also sets the legacy code page used to read old files.
+// wins. Also sets the legacy code page used to read old files and Qt's own
+// texts (LoadQtTranslations).
 void InitLocale(int language = 0, const QString& libraryPath = {});
 
 // Text `number` in the current language; empty when absent or no library.
@@ -24,6 +25,11 @@ QString LStr(const QString& literal);
 QString LStr(const char* literal);
 // Text when the value holds text, otherwise the text of its whole-number value.
 QString LStr(const QVariant& numberOrLiteral);
+
+// A menu or button caption as plain text, for tool-tips and messages: the
+// access key marks go ("&Start" -> "Start", "選択(&S)" -> "選択"), a doubled
+// "&&" stays as one "&".
+QString PlainCaption(const QString& caption);
 
 // LStr(format) with "%1%", "%2%", ... replaced by the arguments in order.
 // Placeholders without an argument stay; surplus arguments are ignored.

@@ -4,7 +4,9 @@
 
 #include "base/PromptService.h"
 #include "dispatch/AutomationError.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
+#include "project/RunLog.h"
 #include "project/clsMacroSetting.h"
 
 namespace tarvix::MacroMenu {
@@ -51,7 +53,17 @@ Choice choose(Project& project, int index) {
   const int slot = slotOfIndex(index);
   if (!slot) return Choice::Nothing;
   try {
-    project.macros[slot - 1].Start(project.scripts());
+    const clsMacroSetting& macro = project.macros[slot - 1];
+    switch (macro.Start(project.scripts())) {
+      case clsMacroSetting::StartResult::Busy:
+        project.log().WriteMessage(RunLog::macroBusy(slot, macro.strFileName));
+        break;
+      case clsMacroSetting::StartResult::Started:
+        project.log().WriteMessage(RunLog::macroStarted(slot, macro.strFileName, macro.strStartup));
+        break;
+      case clsMacroSetting::StartResult::NotStarted:
+        break;
+    }
     return Choice::Started;
   } catch (const AutomationError& error) {
     prompts().messageBox(error.description(), MsgBox::Exclamation, applicationTitle());

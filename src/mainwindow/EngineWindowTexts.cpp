@@ -1,5 +1,7 @@
 #include "mainwindow/EngineWindowTexts.h"
 
+#include <QRegularExpression>
+
 #include "engine/texts/EngineTexts.h"
 #include "lang/modLocale.h"
 
@@ -7,8 +9,11 @@ namespace tarvix {
 
 namespace {
 
-// Resource texts carry "%1%" where the engine's texts carry "%1".
-QString withArgument(int number) { return LStr(number).replace(QStringLiteral("%1%"), QStringLiteral("%1")); }
+// Resource texts carry "%1%", "%2%", ... where the engine's texts carry "%1", "%2", ...
+QString withArgument(int number) {
+  static const QRegularExpression marker(QStringLiteral("%([1-9])%"));
+  return LStr(number).replace(marker, QStringLiteral("%\\1"));
+}
 
 }  // namespace
 
@@ -24,7 +29,7 @@ void LocalizeEngineWindows() {
       &texts.pageTitleQuestion, &texts.newPageTitle, &texts.removePage,     &texts.addControl,
       &texts.controlProperties, &texts.removeControl, &texts.label,         &texts.lamp,
       &texts.display,         &texts.button,         &texts.input,          &texts.captionQuestion,
-      &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion,
+      &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion, &texts.inputRefused,
   };
   // Texts 16000 onwards, in the order above; a missing text keeps English.
   int number = 16000;

@@ -85,7 +85,7 @@ QString RunControl::windowCommand(int item) const {
 }
 
 QString RunControl::targetToolTip(int textNumber, const QString& targetCaption) {
-  return LFormat(textNumber, QStringLiteral(" [") + targetCaption + QLatin1Char(']'));
+  return LFormat(textNumber, QStringLiteral(" [") + PlainCaption(targetCaption) + QLatin1Char(']'));
 }
 
 }  // namespace tarvix

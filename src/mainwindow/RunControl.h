@@ -39,7 +39,7 @@ class RunControl {
   QString windowCommand(int item) const;
 
   // Tool-tip of a run button for the chosen target's menu caption, e.g.
-  // "Start [&Selected]" from text 129.
+  // "Start [Selected]" from text 129 and "&Selected".
   static QString targetToolTip(int textNumber, const QString& targetCaption);
 
  private:

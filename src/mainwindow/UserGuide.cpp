@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kJapanese = 1041;
 constexpr int kGuideFailedText = 262;
+constexpr int kGuideMissingText = 25020;
+constexpr int kNoViewerText = 25021;
 constexpr int kNormalWindow = 1;
 
 }  // namespace
@@ -36,13 +38,30 @@ QString GuidePath(int language, const QString& executableFolder) {
   return folders.first() + name;
 }
 
+QString GuidePagePath(const QString& guidePath) {
+  return guidePath.left(guidePath.size() - QFileInfo(guidePath).suffix().size()) + QStringLiteral("html");
+}
+
 bool OpenUsersGuide(int language, const QString& executableFolder, const ViewerStart& start) {
+  const auto open = [&start](const QString& file) {
+    return (start ? start(QStringLiteral("open"), file, kNormalWindow)
+                  : clsShowGuide().ShellStart(0, QStringLiteral("open"), file, kNormalWindow)) != 0;
+  };
   const QString file = GuidePath(language, executableFolder);
-  const ProcessHandle handle =
-      start ? start(QStringLiteral("open"), file, kNormalWindow)
-            : clsShowGuide().ShellStart(0, QStringLiteral("open"), file, kNormalWindow);
-  if (handle != 0) return true;
-  prompts().messageBox(LStr(kGuideFailedText), MsgBox::Exclamation, applicationTitle());
+  const QString shown = QDir::toNativeSeparators(file);
+  if (!QFileInfo::exists(file)) {
+    prompts().messageBox(LStr(kGuideFailedText) + u'\n' + LFormat(kGuideMissingText, shown), MsgBox::Exclamation,
+                         applicationTitle());
+    return false;
+  }
+  if (open(file)) return true;
+  // No program takes PDF documents here: the same guide as a web page.
+  const QString page = GuidePagePath(file);
+  if (QFileInfo::exists(page) && open(page)) return true;
+  const int style = MsgBox::YesNo | MsgBox::Exclamation;
+  if (prompts().messageBox(LStr(kGuideFailedText) + u'\n' + LFormat(kNoViewerText, shown), style,
+                           applicationTitle()) == MsgBox::Yes)
+    open(QFileInfo(file).absolutePath());
   return false;
 }
 

@@ -27,9 +27,15 @@ QString GuidePath(int language, const QString& executableFolder);
 // Starts a viewer: (verb, file, show mode) to a process handle, 0 on failure.
 using ViewerStart = std::function<ProcessHandle(const QString& verb, const QString& file, int show)>;
 
+// The guide as a web page, built beside the PDF from the same source:
+// ".../IxoScript_UsersGuide_en.html".
+QString GuidePagePath(const QString& guidePath);
+
 // Opens the guide for `language` with `start` (by default the shell's open
-// service). When no viewer process starts, shows text 262 with the warning
-// icon and returns false. The viewer is neither waited for nor watched.
+// service). A missing guide is reported with its path. When no viewer takes
+// the PDF, the web page of the guide is opened instead; without one, the
+// warning names the file and the reason and offers to open its folder. False
+// when the guide was not opened. The viewer is neither waited for nor watched.
 bool OpenUsersGuide(int language, const QString& executableFolder, const ViewerStart& start = {});
 
 }  // namespace tarvix

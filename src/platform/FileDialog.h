@@ -14,8 +14,9 @@ enum : int { OverwritePrompt = 2, HideReadOnly = 4 };
 // Asks for a file through the prompt service: mode 0 opens (title text 210),
 // mode 1 saves (title text 211; flag 2 asks before overwriting). The filter is
 // in Qt's syntax ("Scripts (*.vbs *.vbe);;All files (*)"). An empty initial
-// folder starts in the program folder. The chosen full path, or empty text
-// when cancelled or for any other mode.
+// folder starts in the program folder. A name saved without an extension
+// gets the extension of the filter's first choice. The chosen full path, or
+// empty text when cancelled or for any other mode.
 QString ShowFileDialog(int mode, const QString& filter, const QString& initialFolder, int flags = 0);
 
 }  // namespace tarvix

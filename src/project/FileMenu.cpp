@@ -8,6 +8,7 @@
 #include "lang/modLocale.h"
 #include "platform/FileDialog.h"
 #include "project/MessageLog.h"
+#include "project/OpenFailure.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
 #include "project/WaitCursor.h"
@@ -20,6 +21,7 @@ constexpr int kScriptFilterText = 206;
 constexpr int kProjectFilterText = 207;
 constexpr int kCsvFilterText = 209;
 constexpr int kLogFilterText = 254;
+constexpr int kStopScriptsQuestion = 25010;
 constexpr int kFailedText = 124;
 constexpr int kSaveFlags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly;
 
@@ -84,7 +86,21 @@ void FileMenu::run(int item) {
   project_.SetStartupEnabled();
 }
 
+bool FileMenu::scriptsStoppedForClose() {
+  const auto busy = [this] {
+    for (const auto& [number, script] : project_.scripts().instances())
+      if (script->scriptState() != 0) return true;
+    return false;
+  };
+  if (!busy()) return true;
+  const int style = MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2;
+  if (prompts().messageBox(LStr(kStopScriptsQuestion), style, applicationTitle()) != MsgBox::Yes) return false;
+  for (const auto& [number, script] : project_.scripts().instances()) script->stopScript(1);
+  return !busy();
+}
+
 bool FileMenu::newProject() {
+  if (!scriptsStoppedForClose()) return true;
   if (!project_.ConfirmSaveProject()) return true;
   project_.log().WriteMessage(LStr(112));
   if (!project_.CloseProject()) return false;
@@ -93,6 +109,7 @@ bool FileMenu::newProject() {
 }
 
 bool FileMenu::openProject() {
+  if (!scriptsStoppedForClose()) return true;
   WaitCursor wait;
   if (!project_.ConfirmSaveProject()) return true;
   const QString path = askProjectPath(false);
@@ -100,14 +117,22 @@ bool FileMenu::openProject() {
   project_.log().WriteMessage(LStr(115));
   if (!project_.CloseProject()) return false;
   project_.log().WriteMessage(LStr(116));
-  return project_.OpenProject(path);
+  return openOrReport(path, OpenProject);
+}
+
+bool FileMenu::openOrReport(const QString& path, int item) {
+  if (!project_.OpenProject(path))
+    prompts().messageBox(LFormat(kFailedText, LStr(operationText(item))) + u'\n' + OpenFailureDetails(path),
+                         MsgBox::Exclamation, applicationTitle());
+  return true;
 }
 
 bool FileMenu::openRecent(int entry) {
   if (entry >= recent_.entries().size()) return true;
   const QString path = recent_.entries().at(entry);
+  if (!scriptsStoppedForClose()) return true;
   if (!project_.ConfirmSaveProject()) return true;
-  return project_.CloseProject() && project_.OpenProject(path);
+  return project_.CloseProject() && openOrReport(path, FirstRecent + entry);
 }
 
 bool FileMenu::addScript(const QString& path) {

@@ -38,7 +38,13 @@ class FileMenu {
   static bool needsRows(int item);
 
  private:
+  // Before the project is closed: while a script is not idle, asks once
+  // whether to stop every script; true when none is busy any more.
+  bool scriptsStoppedForClose();
   bool newProject();
+  // Opens the project; a failure is reported here, naming the file and the
+  // reason, under the operation of the menu item.
+  bool openOrReport(const QString& path, int item);
   bool openProject();
   bool openRecent(int entry);
   bool addScript(const QString& path);

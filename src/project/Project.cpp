@@ -116,6 +116,7 @@ bool Project::NewProject() {
     clearMacroSlots();
     emit aboutToReplaceEventBindings();
     events.clearBindings();
+    events.ScriptFileName.clear();
     SetCaption({});
     setModified(false);
     return true;

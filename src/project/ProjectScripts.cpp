@@ -1,12 +1,17 @@
-#include "lang/FlagText.h"
+#include <QFileInfo>
+#include <QPointer>
+
 #include "base/PromptService.h"
 #include "datasheet/clsDataSheet.h"
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
+#include "lang/FlagText.h"
 #include "lang/modLocale.h"
 #include "platform/PathParts.h"
 #include "project/InstanceCommands.h"
+#include "project/MessageLog.h"
 #include "project/Project.h"
+#include "project/RunLog.h"
 #include "project/clsScrPanel.h"
 #include "project/clsTarvix.h"
 
@@ -20,6 +25,17 @@ constexpr QStringView kStartupItem = u"tlbar.startup";
 void addObject(engine::IxoScript& script, const QString& name, DispatchObject* object) {
   Variant reference(object);
   script.call(u"AddObject", CallKind::Method, {Variant(name), reference});
+}
+
+// Logs the script's starts, ends and errors in the project's message log
+// for as long as the project lives.
+void logRuns(engine::IxoScript& script, Project& project) {
+  script.setRunObserver([&script, log = QPointer<MessageLog>(&project.log())](int before, int after) {
+    if (!log) return;
+    const QString name = script.fileName().isEmpty() ? LStr(235) : QFileInfo(script.fileName()).fileName();
+    const QString line = RunLog::stateChanged(name, before, after, script.lastError());
+    if (!line.isEmpty()) log->WriteMessage(line);
+  });
 }
 
 }  // namespace
@@ -43,6 +59,7 @@ bool Project::AddIxoScript(const QString& strPath, const QString& strStartup, bo
       ShareUserObjects(*script);
       if (panel_) addObject(*script, QStringLiteral("Pnl"), panel_.get());
       addObject(*script, QStringLiteral("Csv"), sheetObject_.get());
+      logRuns(*script, *this);
       const bool encoded = GetExtension(strPath).compare(u"vbe", Qt::CaseInsensitive) == 0;
       if (!strStartup.isEmpty()) script->setStartupProcedure(strStartup);
       if (!strSrc.isEmpty()) script->call(u"SourceText", CallKind::PropertyLet, {Variant(strSrc)});

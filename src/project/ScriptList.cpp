@@ -12,6 +12,8 @@ namespace tarvix {
 namespace {
 
 constexpr int kFirstHeadingText = 104;
+constexpr int kShownTrueText = 25040;
+constexpr int kShownFalseText = 25041;
 const QString kEventRole = QStringLiteral("Event");
 
 }  // namespace
@@ -28,8 +30,14 @@ int ScriptList::columnCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant ScriptList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count()) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return text(index.row(), index.column());
-  return {};
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+  const QString cell = text(index.row(), index.column());
+  // The flag cells keep the words project files store; the grid shows them
+  // in the interface language.
+  if (index.column() == Checked || index.column() == Locked) {
+    if (const std::optional<bool> flag = BooleanFromText(cell)) return LStr(*flag ? kShownTrueText : kShownFalseText);
+  }
+  return cell;
 }
 
 QVariant ScriptList::headerData(int section, Qt::Orientation orientation, int role) const {

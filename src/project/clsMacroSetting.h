@@ -16,9 +16,12 @@ struct clsMacroSetting {
   QString strStartup;
   QString strToolHint;
 
+  enum class StartResult { NotStarted, Started, Busy };
   // Starts the procedure in the script whose list row shows exactly
-  // strFileName; does nothing when the macro is disabled or no row matches.
-  void Start(const ScriptList& scripts) const;
+  // strFileName, leaving the script's own start procedure as it was. Does
+  // nothing when the macro is disabled, no row matches, or the script is
+  // running or paused (Busy).
+  StartResult Start(const ScriptList& scripts) const;
   void Clear() { *this = clsMacroSetting(); }
   clsMacroSetting Clone() const { return *this; }
 };

@@ -97,8 +97,13 @@ bool StartScript(clsTaskSetting& task, const ScriptList& scripts) {
 }
 
 void CheckTask(clsTaskSetting& task, double now, const ScriptList& scripts,
-               const std::function<void(const clsTaskSetting&)>& onStartFailed) {
-  if (advance(task, now) && !StartScript(task, scripts)) onStartFailed(task);
+               const std::function<void(const clsTaskSetting&)>& onStartFailed,
+               const std::function<void(const clsTaskSetting&)>& onStarted) {
+  if (!advance(task, now)) return;
+  if (!StartScript(task, scripts))
+    onStartFailed(task);
+  else if (onStarted)
+    onStarted(task);
 }
 
 }  // namespace tarvix::TaskSchedule

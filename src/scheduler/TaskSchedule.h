@@ -34,9 +34,10 @@ bool advance(clsTaskSetting& task, double now);
 bool StartScript(clsTaskSetting& task, const ScriptList& scripts);
 
 // advance() and, when due, StartScript(); onStartFailed is told of a start
-// that failed.
+// that failed, onStarted of one that succeeded.
 void CheckTask(clsTaskSetting& task, double now, const ScriptList& scripts,
-               const std::function<void(const clsTaskSetting&)>& onStartFailed);
+               const std::function<void(const clsTaskSetting&)>& onStartFailed,
+               const std::function<void(const clsTaskSetting&)>& onStarted = {});
 
 }  // namespace TaskSchedule
 

@@ -8,6 +8,7 @@
 #include "dispatch/DateSerial.h"
 #include "project/MessageLog.h"
 #include "project/Project.h"
+#include "project/RunLog.h"
 #include "scheduler/TaskSchedule.h"
 
 namespace tarvix {
@@ -24,6 +25,11 @@ QString TaskScheduler::startFailedText(const clsTaskSetting& task) {
 }
 
 void TaskScheduler::logStartFailed(const clsTaskSetting& task) { project_.log().WriteMessage(startFailedText(task)); }
+
+void TaskScheduler::logStarted(const clsTaskSetting& task) {
+  project_.log().WriteMessage(RunLog::taskStarted(task.strFileName, task.strStartup));
+}
+
 
 double TaskScheduler::now() const { return serialFromDateTime(clock().now().toLocalTime()); }
 
@@ -44,10 +50,11 @@ bool TaskScheduler::StartScheduler() {
       if (task.bChecked) TaskSchedule::ComputeNextRun(task, current);
     }
     for (clsTaskSetting& task : project_.tasks) {
-      if (task.bChecked && task.lType == clsTaskSetting::AtSchedulerStart &&
-          !TaskSchedule::StartScript(task, project_.scripts())) {
+      if (!task.bChecked || task.lType != clsTaskSetting::AtSchedulerStart) continue;
+      if (TaskSchedule::StartScript(task, project_.scripts()))
+        logStarted(task);
+      else
         logStartFailed(task);
-      }
     }
     setRunning(true);
     return true;
@@ -63,7 +70,7 @@ bool TaskScheduler::StopScheduler() {
   setRunning(false);
   for (clsTaskSetting& task : project_.tasks) {
     if (task.bChecked && task.lType == clsTaskSetting::AtSchedulerStop) {
-      TaskSchedule::StartScript(task, project_.scripts());
+      if (TaskSchedule::StartScript(task, project_.scripts())) logStarted(task);
       ++startedCount_;
     }
   }
@@ -87,7 +94,9 @@ void TaskScheduler::beat() {
     clsTaskSetting& task = project_.tasks[i];
     if (task.bChecked && task.lType != clsTaskSetting::AtSchedulerStart &&
         task.lType != clsTaskSetting::AtSchedulerStop) {
-      TaskSchedule::CheckTask(task, now(), project_.scripts(), [this](const clsTaskSetting& t) { logStartFailed(t); });
+      TaskSchedule::CheckTask(
+          task, now(), project_.scripts(), [this](const clsTaskSetting& t) { logStartFailed(t); },
+          [this](const clsTaskSetting& t) { logStarted(t); });
     }
     if (sinceEvents.elapsed() >= kEventsEveryMs) {
       QCoreApplication::processEvents();

@@ -43,6 +43,7 @@ class TaskScheduler : public QObject {
  private:
   void setRunning(bool running);
   void logStartFailed(const clsTaskSetting& task);
+  void logStarted(const clsTaskSetting& task);
   double now() const;
 
   Project& project_;

@@ -95,7 +95,7 @@ TEST_F(StartupTest, AFailedOpenNamesThePathAndGoesOnWithANewProject) {
   EXPECT_TRUE(RunStartup(window, desktop({QString(), QStringLiteral("start")})));
   EXPECT_EQ(window.calls, (QStringList{QStringLiteral("open "), QStringLiteral("show"), QStringLiteral("new")}));
   ASSERT_EQ(prompts.records.size(), 1u);
-  EXPECT_EQ(prompts.records[0].text, LStr(204) + QStringLiteral("\n"));
+  EXPECT_EQ(prompts.records[0].text, LStr(204) + QStringLiteral("\n\n") + LStr(25030));
   EXPECT_EQ(prompts.records[0].style & 0x70, MsgBox::Exclamation);
 }
 

@@ -46,6 +46,7 @@ TEST_P(BankScreenshot, AProgramFoundBySearch) {
       EXPECT_TRUE(bar.contains(widget->geometry())) << action->objectName().toStdString();
     }
   }
+  EXPECT_LE(window.treeBank->columnWidth(0), window.treeBank->viewport()->width()) << "a name is cut off";
   const QImage picture = window.grab().toImage();
   QSet<QRgb> colours;
   for (int y = 0; y < picture.height(); y += 3)

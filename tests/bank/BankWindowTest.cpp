@@ -2,6 +2,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -282,6 +285,27 @@ TEST_F(BankWindow, SearchShowsTheTabOfTheMatchAndReportsNothingFound) {
   EXPECT_EQ(window->statusPanel->text(), LStr(21020));
   search(QString());
   EXPECT_EQ(window->statusPanel->text(), LStr(21020));
+}
+
+TEST_F(BankWindow, EnterInTheSearchBoxSearchesAnewForANewTextAndOnwardsForTheSame) {
+  QLineEdit* box = window->cmbSearchText->lineEdit();
+  const struct {
+    const char* typed;  // nullptr: Enter again on what is there
+    const char* hit;
+  } steps[] = {{"e", "Motion\\Move"}, {nullptr, "Motion\\Home"}, {nullptr, "Files\\Read"}, {"write", "Files\\Write"}};
+  for (const auto& step : steps) {
+    if (step.typed) window->cmbSearchText->setEditText(QString::fromLatin1(step.typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(selected().mid(5), QString::fromLatin1(step.hit)) << (step.typed ? step.typed : "again");
+  }
+}
+
+TEST_F(BankWindow, TheRootShowsItsNameInTheInterfaceLanguageAndSourceIsInAFixedPitchFont) {
+  EXPECT_EQ(window->root()->text(0), LStr(25050));
+  EXPECT_EQ(BankItem::fullPath(node("Motion\\Home")), QStringLiteral("Bank\\Motion\\Home")) << "paths keep the stored name";
+  EXPECT_TRUE(QFontInfo(source()->font()).fixedPitch()) << QFontInfo(source()->font()).family().toStdString();
+  EXPECT_FALSE(QFontInfo(readme()->font()).fixedPitch());
+  EXPECT_EQ(readme()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 TEST_F(BankWindow, TheSearchHistoryKeepsTheNewestOnTopWithoutDuplicates) {

@@ -44,6 +44,14 @@ TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
       EXPECT_TRUE(ValidateBankName(category.name) && ValidateBankName(TitleOfPath(program.titlePath))) << name;
       const auto readme = bank.ReadTexts({category.id, category.name}, program.id, BankText::Readme);
       EXPECT_GT(readme.value_or(QString()).size(), 40) << name;
+      // The readme box wraps lines itself: a paragraph is one line, and only
+      // indented example lines follow a line that does not end a paragraph.
+      const QStringList lines = readme.value_or(QString()).split(u'\n');
+      for (qsizetype i = 1; i < lines.size(); ++i) {
+        const bool follows = !lines[i].isEmpty() && !lines[i].startsWith(u' ') && !lines[i - 1].isEmpty() &&
+                             !lines[i - 1].startsWith(u' ') && !lines[i - 1].endsWith(u':');
+        EXPECT_FALSE(follows) << name << ": a break inside a paragraph before \"" << lines[i].toStdString() << '"';
+      }
       const auto source = bank.ReadTexts({category.id, category.name}, program.id, BankText::Source);
       ASSERT_TRUE(source) << name;
       ASSERT_TRUE(project->AddIxoScript(QString(), QStringLiteral("Main"), true, false, false, *source)) << name;

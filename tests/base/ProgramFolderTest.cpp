@@ -117,5 +117,29 @@ TEST(ShowFileDialog, AsksThePromptServiceWithTitleFilterFolderAndOverwriteFlag) 
   EXPECT_FALSE(prompts.records.back().file.confirmOverwrite);
 }
 
+TEST(ShowFileDialog, ASavedNameWithoutExtensionGetsTheFirstFiltersOne) {
+  test::ScriptedPrompts prompts;
+  const struct {
+    const char* filter;
+    const char* chosen;
+    const char* suffix;
+    const char* result;
+  } cases[] = {
+      {"Tarvix Projects (*.ixp);;All Files (*)", "/p/myproj", "ixp", "/p/myproj.ixp"},
+      {"Tarvix Projects (*.ixp);;All Files (*)", "/p/myproj.IXP", "ixp", "/p/myproj.IXP"},
+      {"Tarvix Projects (*.ixp);;All Files (*)", "/p/my.data/proj.txt", "ixp", "/p/my.data/proj.txt"},
+      {"Tarvix Projects (*.ixp);;All Files (*)", "/p/my.data/proj", "ixp", "/p/my.data/proj.ixp"},
+      {"Scripts (*.vbs *.vbe)", "/p/s", "vbs", "/p/s.vbs"},
+      {"All Files (*);;Bitmap Files (*.bmp)", "/p/picture", "", "/p/picture"},
+      {"Tarvix Projects (*.ixp)", "", "ixp", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    prompts.files = {QString::fromUtf8(c.chosen)};
+    EXPECT_EQ(ShowFileDialog(FileDialogMode::Save, QString::fromUtf8(c.filter), "/p"), QString::fromUtf8(c.result));
+    EXPECT_EQ(prompts.records.back().file.defaultSuffix, QString::fromUtf8(c.suffix));
+  }
+}
+
 }  // namespace
 }  // namespace tarvix

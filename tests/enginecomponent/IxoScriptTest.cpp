@@ -328,7 +328,7 @@ TEST_F(IxoScriptTest, SaveAsInTheWindowChangesTheFileNameAndFlagsIt) {
   EXPECT_EQ(states.rawArray().data()[1].toString(), target);
   script->call(u"FileNameChanged", CallKind::PropertyLet, {false});
   EXPECT_FALSE(script->fileNameChanged());
-  EXPECT_EQ(readFileBytes(target), QByteArray("Ext.Print 1\r\n"));
+  EXPECT_EQ(readFileBytes(target), QByteArray("Ext.Print 1\n")) << "a new script file gets LF line ends";
 
   prompts.files = {QString()};  // cancelled
   script->window().command("menu.file.saveas")->trigger();

@@ -17,6 +17,7 @@
 #include "engine/panel/PanelModel.h"
 #include "engine/panel/PanelWindow.h"
 #include "engine/store/VarsStore.h"
+#include "engine/texts/EngineTexts.h"
 #include "support/ScriptedPrompts.h"
 
 namespace tarvix::engine {
@@ -147,6 +148,64 @@ TEST_F(Panel, ButtonsAndInputsWriteTheirSlots) {
   EXPECT_FALSE(model.press(3));
   model.updateControl(3, PanelControl{ControlKind::Button, 2, QRect(0, 0, 9, 9), 500, "out of range", {}});
   EXPECT_FALSE(model.press(3));
+}
+
+TEST_F(Panel, AnInputWritesInTheTypeItsSlotHoldsAndRefusesWhatDoesNotConvert) {
+  loadSample();
+  const struct {
+    const char* what;
+    Variant held;
+    const char* typed;
+    bool stored;
+    Variant after;
+  } cases[] = {
+      {"empty slot takes the text", Variant(), "50", true, Variant(QStringLiteral("50"))},
+      {"a double stays a double", Variant(80.0), "50", true, Variant(50.0)},
+      {"a long stays a long", Variant(std::int32_t(3)), "7", true, Variant(std::int32_t(7))},
+      {"a Boolean stays a Boolean", Variant(true), "False", true, Variant(false)},
+      {"a text stays a text", Variant(QStringLiteral("x")), "50", true, Variant(QStringLiteral("50"))},
+      {"not a number", Variant(80.0), "high", false, Variant(80.0)},
+      {"too large for a long", Variant(std::int32_t(3)), "99999999999", false, Variant(std::int32_t(3))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store->setValue(9, c.held);
+    QString error;
+    EXPECT_EQ(model.input(4, QString::fromLatin1(c.typed), &error), c.stored);
+    EXPECT_EQ(store->value(9).vartype(), c.after.vartype());
+    EXPECT_EQ(store->value(9).toString(), c.after.toString());
+    EXPECT_EQ(error.isEmpty(), c.stored);
+  }
+}
+
+TEST_F(Panel, TheInputBoxShowsItsSlotAndReportsARefusedText) {
+  loadSample();
+  test::ScriptedPrompts prompts;
+  PanelWindow window(model);
+  store->setValue(9, Variant(80.0));
+  model.start();
+  model.setPage(2);
+  auto* box = qobject_cast<QLineEdit*>(window.controlWidget(4));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "80");
+
+  const auto type = [&](const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  type("50");
+  EXPECT_EQ(store->value(9).vartype(), Variant(50.0).vartype());
+  EXPECT_EQ(store->value(9).toString(), "50");
+  EXPECT_TRUE(prompts.records.empty());
+
+  type("high");
+  ASSERT_EQ(prompts.records.size(), 1u);
+  EXPECT_TRUE(prompts.records[0].text.startsWith(engineTexts().inputRefused.arg("high", "9", QString())));
+  EXPECT_EQ(store->value(9).toString(), "50");
+  EXPECT_EQ(box->text(), "50") << "the box shows the slot again";
+  model.stop();
 }
 
 TEST_F(Panel, ABrokenLayoutFileKeepsTheCurrentLayout) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSysInfo>
 
 #include "LocaleFixture.h"
@@ -157,6 +159,18 @@ TEST(Locale, ResolveCaptionUsesTheNumberAfterTheLastHash) {
       {QString(), QString()},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolveCaption(c.caption), c.expected) << c.caption.toStdString();
+}
+
+TEST(Locale, QtsOwnButtonsFollowTheInterfaceLanguage) {
+  const LocaleFixture fixture({{1033, {{3, u"English"_qs}}}, {1041, {{3, u"Japanese"_qs}}}});
+  const auto cancelText = [] {
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    return box.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+  };
+  fixture.init(1041);
+  EXPECT_EQ(cancelText(), u"\u30AD\u30E3\u30F3\u30BB\u30EB"_qs) << "Japanese from qt6-translations-l10n";
+  fixture.init(1033);
+  EXPECT_EQ(cancelText(), u"Cancel"_qs);
 }
 
 TEST(Locale, OsMajorVersionIsTheKernelMajor) {

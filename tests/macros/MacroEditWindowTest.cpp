@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "lang/modLocale.h"
 #include "macros/MacroEditor.h"
 #include "macros/windows/frmMacroEdit.h"
 #include "support/ProjectFixture.h"
@@ -75,30 +76,44 @@ TEST_F(MacroEditWindow, EditsOfASlotLeftForAnotherAreKeptByOk) {
   EXPECT_EQ(project->macroToolTips[1], QString()) << "disabled: no tool-tip, even with a hint";
 }
 
-TEST_F(MacroEditWindow, EscEmptiesTheWorkingSlotsOnly) {
-  const auto before = project->macros;
-  {
+TEST_F(MacroEditWindow, EscCancelsTheEditorAndKeepsEverySlot) {
+  frmMacroEdit editor(*project);
+  editor.show();
+  editor.cmbMacro->setCurrentIndex(2);
+  editor.txtToolHint->setText(QStringLiteral("changed"));
+  QTest::keyClick(editor.txtToolHint, Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(editor.result(), QDialog::Rejected);
+  EXPECT_EQ(project->macros[2].strToolHint, QStringLiteral("hint 3"));
+  EXPECT_EQ(project->macros[0].strStartup, QStringLiteral("P1"));
+  EXPECT_FALSE(project->isModified());
+  EXPECT_TRUE(prompts.records.empty()) << "Esc asks nothing";
+}
+
+TEST_F(MacroEditWindow, ClearAllAsksFirstAndEmptiesTheWorkingSlotsOnlyOnYes) {
+  const struct {
+    int answer;
+    bool emptied;
+  } cases[] = {{MsgBox::No, false}, {MsgBox::Yes, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    prompts.records.clear();
+    prompts.answers = {c.answer};
     frmMacroEdit editor(*project);
     editor.show();
     editor.cmbMacro->setCurrentIndex(2);
-    QTest::keyClick(editor.txtToolHint, Qt::Key_Escape);
-    EXPECT_TRUE(editor.isVisible()) << "Esc is Clear All, not Cancel";
-    EXPECT_TRUE(allWorkingSlotsEmpty(editor));
-    EXPECT_EQ(editor.cmbMacro->currentIndex(), 0);
-    EXPECT_EQ(editor.txtStartup->text(), QString());
-    EXPECT_EQ(project->macros[0].strStartup, QStringLiteral("P1"));
-    editor.cmdCancel->click();
+    editor.cmdClearAll->click();
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, LStr(7010));
+    EXPECT_EQ(MsgBox::buttonsOf(prompts.records[0].style), MsgBox::YesNo);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(allWorkingSlotsEmpty(editor), c.emptied);
+    EXPECT_EQ(editor.cmbMacro->currentIndex(), c.emptied ? 0 : 2);
+    EXPECT_EQ(project->macros[0].strStartup, QStringLiteral("P1")) << "nothing is written before OK";
+    editor.cmdOK->click();
+    EXPECT_EQ(project->macros[0].strFileName.isEmpty(), c.emptied);
+    EXPECT_EQ(project->macros[2].bEnabled, !c.emptied);
   }
-  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(project->macros[slot].strToolHint, before[slot].strToolHint);
-  EXPECT_FALSE(project->isModified());
-
-  frmMacroEdit editor(*project);
-  editor.show();
-  QTest::keyClick(&editor, Qt::Key_Escape);
-  editor.cmdOK->click();
-  EXPECT_EQ(project->macros[0].strFileName, QString());
-  EXPECT_FALSE(project->macros[2].bEnabled);
-  EXPECT_EQ(project->macroToolTips[0], QString());
 }
 
 TEST_F(MacroEditWindow, ClearEmptiesTheShownSlotAndStaysOnIt) {

@@ -3,6 +3,8 @@
 #include "engine/instance/IxoScript.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroMenu.h"
+#include "project/MessageLog.h"
+#include "project/RunLog.h"
 #include "support/ProjectFixture.h"
 
 namespace tarvix::test {
@@ -23,6 +25,12 @@ class MacroMenuTest : public ProjectFixture {
     m.strStartup = QStringLiteral("Go");
     m.strToolHint = hint;
     return m;
+  }
+  // Whether the log holds the line, whatever its time ("hh:mm:ss" first).
+  bool logged(const QString& line) const {
+    for (const QString& shown : project->log().lines())
+      if (shown.mid(8) == line.mid(8)) return true;
+    return false;
   }
   int runs() {
     engine::IxoScript& script = *project->scripts().GetRowScript(0);
@@ -78,6 +86,39 @@ TEST_F(MacroMenuTest, ChoosingStartsEnabledSlotsWhoseScriptIsListed) {
 
   EXPECT_EQ(MacroMenu::choose(*project, MacroMenu::kRegisterIndex), MacroMenu::Choice::OpenEditor);
   EXPECT_EQ(MacroMenu::choose(*project, 6), MacroMenu::Choice::Nothing);
+}
+
+TEST_F(MacroMenuTest, AMacroLeavesTheScriptsOwnStartProcedureAndABusyScriptAlone) {
+  ASSERT_TRUE(project->AddIxoScript(
+      writeScript(QStringLiteral("own.vbs"),
+                  QStringLiteral("Sub Main\r\n Ext.Print \"own\"\r\n Do\r\n  Ext.Delay 10\r\n Loop\r\nEnd Sub\r\n"
+                                 "Sub Go\r\n Ext.Print \"go\"\r\nEnd Sub\r\n")),
+      QStringLiteral("Main"), true, false, false, {}));
+  engine::IxoScript& script = *project->scripts().GetRowScript(1);
+  project->macros[0] = macro(true, {}, project->scripts().text(1, ScriptList::File));
+
+  // Idle: the macro's procedure runs, the script keeps its own.
+  MacroMenu::choose(*project, MacroMenu::indexOfSlot(1));
+  ASSERT_TRUE(runUntil([&] { return script.scriptState() == 0; }));
+  EXPECT_EQ(script.output(), QStringList{QStringLiteral("go")});
+  EXPECT_EQ(script.startupProcedure(), QStringLiteral("Main"));
+  EXPECT_TRUE(logged(RunLog::macroStarted(1, project->macros[0].strFileName, QStringLiteral("Go"))));
+
+  // Busy: nothing changes and the log says why.
+  script.startScript(1);
+  ASSERT_TRUE(runUntil([&] { return script.output().contains(QStringLiteral("own")); }));
+  ASSERT_EQ(script.scriptState(), 1);
+  MacroMenu::choose(*project, MacroMenu::indexOfSlot(1));
+  EXPECT_EQ(script.startupProcedure(), QStringLiteral("Main"));
+  EXPECT_TRUE(logged(RunLog::macroBusy(1, project->macros[0].strFileName)));
+  EXPECT_TRUE(prompts.records.empty());
+  script.stopScript(1);
+  ASSERT_TRUE(runUntil([&] { return script.scriptState() == 0; }));
+  EXPECT_EQ(script.output().count(QStringLiteral("go")), 1) << "the busy script did not run the macro";
+  script.startScript(1);
+  ASSERT_TRUE(runUntil([&] { return script.output().count(QStringLiteral("own")) == 2; }));
+  EXPECT_EQ(script.scriptState(), 1) << "the next Start runs the script's own job";
+  script.stopScript(1);
 }
 
 TEST_F(MacroMenuTest, EditorWritesBackOnlyOnCommit) {

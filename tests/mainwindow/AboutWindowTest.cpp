@@ -18,7 +18,7 @@ namespace {
 using AboutWindow = MainWindowFixture;
 
 TEST_F(AboutWindow, ProductAndVersionLinesFillTexts148And149) {
-  EXPECT_EQ(frmAbout::productLine(QStringLiteral("/usr/bin/tarvix")), LFormat(148, QStringLiteral("tarvix")));
+  EXPECT_EQ(frmAbout::productLine(QStringLiteral("/usr/bin/tarvix")), LFormat(148, QStringLiteral("Tarvix")));
   EXPECT_EQ(frmAbout::productLine(QStringLiteral("/opt/Tool/Tarvix.exe")), LFormat(148, QStringLiteral("Tarvix")));
   EXPECT_EQ(frmAbout::versionLine(QStringLiteral("1.2.3")), LFormat(149, 1, 2, 3));
   EXPECT_EQ(frmAbout::versionLine(QStringLiteral("4")), LFormat(149, 4, 0, 0));

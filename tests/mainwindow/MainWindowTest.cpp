@@ -13,6 +13,7 @@
 
 #include "MainWindowFixture.h"
 #include "datasheet/windows/frmDataSheet.h"
+#include "engine/instance/IxoScript.h"
 #include "engine/instance/ScriptWindow.h"
 #include "engine/panel/Dialdeck.h"
 #include "engine/panel/PanelModel.h"
@@ -24,6 +25,7 @@
 #include "project/MessageLog.h"
 #include "project/Project.h"
 #include "project/RecentProjects.h"
+#include "project/RunLog.h"
 #include "vars/windows/frmVarMon.h"
 #include "vars/windows/frmVarsEvent.h"
 
@@ -69,8 +71,8 @@ TEST_F(MainWindowTest, RunTargetsSelectedUpwardsCheckedAndAllThenStopAll) {
   window->mnuRunTargetItem[1]->trigger();
   EXPECT_TRUE(window->mnuRunTargetItem[1]->isChecked());
   EXPECT_FALSE(window->mnuRunTargetItem[0]->isChecked());
-  EXPECT_EQ(window->button(QStringLiteral("start"))->toolTip(), LFormat(129, QStringLiteral(" [&Checked]")));
-  EXPECT_EQ(window->button(QStringLiteral("stop"))->toolTip(), LFormat(132, QStringLiteral(" [&Checked]")));
+  EXPECT_EQ(window->button(QStringLiteral("start"))->toolTip(), LFormat(129, QStringLiteral(" [Checked]")));
+  EXPECT_EQ(window->button(QStringLiteral("stop"))->toolTip(), LFormat(132, QStringLiteral(" [Checked]")));
   selectRows(0, 0);
   window->button(QStringLiteral("start"))->trigger();
   EXPECT_EQ(states(), QList<int>({0, 1, 1, 1})) << "the alarm script is not checked";
@@ -89,7 +91,7 @@ TEST_F(MainWindowTest, RunTargetsSelectedUpwardsCheckedAndAllThenStopAll) {
   ASSERT_TRUE(window->OpenProject(demo));
   EXPECT_TRUE(window->mnuRunTargetItem[0]->isChecked());
   EXPECT_TRUE(window->mnuWindowTargetItem[0]->isChecked());
-  EXPECT_EQ(window->button(QStringLiteral("start"))->toolTip(), LFormat(129, QStringLiteral(" [&Selected]")));
+  EXPECT_EQ(window->button(QStringLiteral("start"))->toolTip(), LFormat(129, QStringLiteral(" [Selected]")));
 }
 
 TEST_F(MainWindowTest, ReleaseKeepsABusyScriptWhenTheUserSaysNo) {
@@ -143,14 +145,16 @@ TEST_F(MainWindowTest, NewProjectSaveQuestionCancelNoAndYesThenCancelledDialog) 
   EXPECT_FALSE(QFile::exists(path(QStringLiteral("extra.ixp"))));
 }
 
-TEST_F(MainWindowTest, OpenProjectWhileAScriptRunsReportsAndKeepsTheOldProject) {
+TEST_F(MainWindowTest, OpenProjectWhileAScriptRunsAsksOnceAndNoKeepsTheOldProject) {
   ASSERT_TRUE(openDemo());
   selectRows(1, 1);
   window->mnuRunItem[0]->trigger();
+  prompts.answers = {MsgBox::No};
   prompts.files = {demo};
   window->button(QStringLiteral("openprj"))->trigger();
-  EXPECT_EQ(messages(), QStringList({LStr(234), LFormat(124, LStr(114))}));
+  EXPECT_EQ(messages(), QStringList({LStr(25010)}));
   EXPECT_EQ(scripts().count(), 4);
+  EXPECT_EQ(states()[1], 1);
   window->mnuRunItem[10]->trigger();
 }
 
@@ -352,6 +356,37 @@ TEST_F(MainWindowTest, MessageLogKeepsNoChosenLineAndTheWindowMarksWhatIsNotTher
   EXPECT_TRUE(window->project().m_objPanel()->call(u"Visible", CallKind::PropertyGet).toBool());
   EXPECT_EQ(window->project().m_objPanel()->model().layout().pages, QStringList{QStringLiteral("Plant")})
       << "the demo's panel page";
+}
+
+TEST_F(MainWindowTest, TheMessageStripShowsTheNewestLineAndABusyMacroScript) {
+  ASSERT_TRUE(openDemo());
+  EXPECT_EQ(window->cmbMessage->placeholderText(), window->project().log().lines().last());
+  selectRows(1, 1);  // counter.vbs, which macro F1 starts
+  window->mnuRunItem[0]->trigger();
+  window->button(QStringLiteral("f1"))->trigger();
+  const QString shown = window->cmbMessage->placeholderText();
+  EXPECT_EQ(shown.mid(8), RunLog::macroBusy(1, window->project().macros[0].strFileName).mid(8));
+  window->mnuRunItem[10]->trigger();
+
+  prompts.answers = {MsgBox::Yes};
+  ASSERT_TRUE(window->project().log().clearWithQuestion());
+  EXPECT_EQ(window->cmbMessage->placeholderText(), LStr(3001));
+}
+
+TEST_F(MainWindowTest, TheDemoAlarmHandlerPrintsOnlyWhenTheAlarmComesOrGoes) {
+  ASSERT_TRUE(openDemo());
+  engine::IxoScript& alarm = *scripts().GetRowScript(0);
+  alarm.setModuleText(QStringLiteral("Sub Check__()\n"
+                                     "  Vars(2).Value = 90\n"
+                                     "  Vars(3).Value = False : OnAlarm : OnAlarm\n"
+                                     "  Vars(3).Value = True : OnAlarm : OnAlarm\n"
+                                     "  Vars(3).Value = False : OnAlarm : OnAlarm\n"
+                                     "End Sub\n"));
+  alarm.setStartupProcedure(QStringLiteral("Check__"));
+  alarm.startScript(1);
+  ASSERT_TRUE(runUntil([&] { return alarm.scriptState() != 1; }));
+  EXPECT_EQ(alarm.output(),
+            QStringList({QStringLiteral("Alarm: tank level 90"), QStringLiteral("Tank level back to normal")}));
 }
 
 TEST_F(MainWindowTest, ClosingWithRunningScriptsAsksAndNoKeepsTheWindow) {

@@ -85,8 +85,23 @@ TEST_F(RunControlTest, StopBringsAScriptStoppedByAnErrorBackToIdle) {
   EXPECT_EQ(script->scriptState(), 0);
 }
 
-TEST_F(RunControlTest, TargetToolTipNamesTheTargetCaptionUnchanged) {
-  EXPECT_EQ(RunControl::targetToolTip(129, QStringLiteral("&Checked")), LFormat(129, QStringLiteral(" [&Checked]")));
+TEST_F(RunControlTest, TargetToolTipNamesTheTargetCaptionWithoutItsAccessKey) {
+  const struct {
+    const char* caption;
+    const char* shown;
+  } cases[] = {
+      {"&Checked", "Checked"},
+      {"Sele&cted", "Selected"},
+      {"\xE9\x81\xB8\xE6\x8A\x9E(&S)", "\xE9\x81\xB8\xE6\x8A\x9E"},
+      {"Save && Run", "Save & Run"},
+      {"All", "All"},
+      {"Trailing&", "Trailing&"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunControl::targetToolTip(129, QString::fromUtf8(c.caption)),
+              LFormat(129, QStringLiteral(" [") + QString::fromUtf8(c.shown) + u']'))
+        << c.caption;
+  }
 }
 
 }  // namespace

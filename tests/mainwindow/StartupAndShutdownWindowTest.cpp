@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <functional>
 
 #include "MainWindowFixture.h"
 #include "app/Startup.h"
@@ -30,13 +31,20 @@
 namespace tarvix::test {
 namespace {
 
+// The desktop of these tests has a notification area unless a test says
+// otherwise (the offscreen platform itself has none).
 class StartupAndShutdownWindowTest : public MainWindowFixture {
  protected:
+  StartupAndShutdownWindowTest() { giveTray(); }
+  void giveTray(bool present = true) {
+    window->trayIcon().desktopHasTray = [present] { return present; };
+  }
   QString settingsFile() const { return path(QStringLiteral("Tarvix.ini")); }
   // A new main window that loads the settings file as it is now.
   void reloadWindow() {
     window.reset();
     window = std::make_unique<frmMain>(*processRoot->defaultContext());
+    giveTray();
   }
   StartupMode desktop(const QStringList& arguments) const {
     StartupMode mode;
@@ -57,7 +65,7 @@ TEST_F(StartupAndShutdownWindowTest, TheWindowLoadsTheSettingsFile) {
             "[RecentProject]\r\nRecentPath1=/a/one.ixp\r\nRecentPath2=\r\nRecentPath3=/a/three.ixp\r\n"
             "[FormSize]\r\nWindowState=0\r\nWidth=0\r\nHeight=9000\r\n"
             "[Option]\r\nOpenPrj=0\r\nScheduler=1\r\nLoadHelp=0\r\nPanelx=1\r\n");
-  const int designedWidth = window->width();
+  const int designedWidth = TwipsToPixels(12000, window->logicalDpiX());
   reloadWindow();
   EXPECT_EQ(window->recentProjects().entries(),
             (QStringList{QStringLiteral("/a/one.ixp"), QStringLiteral("/a/three.ixp")}));
@@ -153,6 +161,29 @@ TEST_F(StartupAndShutdownWindowTest, MinimisingWithTheTrayOptionHidesEveryWindow
   EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(StartupAndShutdownWindowTest, WithoutANotificationAreaTheWindowIsMinimisedNotHidden) {
+  giveTray(false);
+  window->options().m_chkTaskTray = 1;
+  window->show();
+  const struct {
+    const char* how;
+    std::function<void()> hide;
+  } cases[] = {
+      {"minimised by the user", [&] { minimise(); }},
+      {"sent to the tray", [&] { window->hideToTray(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    window->showNormal();
+    QCoreApplication::processEvents();
+    c.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->trayIcon().isPresent());
+    EXPECT_TRUE(window->isVisible()) << "the task bar still reaches it";
+    EXPECT_TRUE(window->isMinimized());
+  }
+}
+
 TEST_F(StartupAndShutdownWindowTest, ClosingFromTheTrayRemovesTheIconAndStoresTheMinimisedState) {
   window->options().m_chkTaskTray = 1;
   minimise();
@@ -176,6 +207,7 @@ TEST_F(StartupAndShutdownWindowTest, ClosingFromTheTrayRemovesTheIconAndStoresTh
 TEST_F(StartupAndShutdownWindowTest, StartWithStartIconOpensSchedulesAndHides) {
   window.reset();
   window = std::make_unique<frmMain>(*processRoot->defaultContext());
+  giveTray();
   copyDemo();
   ASSERT_TRUE(RunStartup(*window, desktop({demo, QStringLiteral("START"), QStringLiteral("icon")})));
   EXPECT_EQ(window->project().SettingPath, demo);
@@ -188,12 +220,13 @@ TEST_F(StartupAndShutdownWindowTest, StartWithStartIconOpensSchedulesAndHides) {
 TEST_F(StartupAndShutdownWindowTest, AFailedStartupOpenStartsNoSchedulerAndMakesANewProject) {
   window.reset();
   window = std::make_unique<frmMain>(*processRoot->defaultContext());
+  giveTray();
   window->options().m_chkOpenPrj = 1;
   window->options().m_chkScheduler = 1;
   window->options().m_txtPrjFile = path(QStringLiteral("gone.ixp"));
   ASSERT_TRUE(RunStartup(*window, desktop({})));
   EXPECT_FALSE(window->scheduler().isRunning());
-  EXPECT_EQ(messages(), QStringList{LStr(204) + u'\n' + path(QStringLiteral("gone.ixp"))});
+  EXPECT_EQ(messages(), QStringList{LStr(204) + u'\n' + path(QStringLiteral("gone.ixp")) + u'\n' + LStr(25030)});
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->project().SettingPath.isEmpty());
 }
@@ -201,6 +234,7 @@ TEST_F(StartupAndShutdownWindowTest, AFailedStartupOpenStartsNoSchedulerAndMakes
 TEST_F(StartupAndShutdownWindowTest, StartedForAutomationNothingOpensAndNothingShows) {
   window.reset();
   window = std::make_unique<frmMain>(*processRoot->defaultContext());
+  giveTray();
   window->options().m_chkOpenPrj = 1;
   window->options().m_txtPrjFile = copyDemo();
   StartupMode mode = desktop({demo});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "lang/modLocale.h"
@@ -74,20 +75,65 @@ TEST_F(UserGuide, OpensTheGuideOfTheLanguageWithTheOpenVerb) {
   EXPECT_TRUE(prompts.records.empty());
 }
 
-TEST_F(UserGuide, AViewerThatDoesNotStartShowsText262WithTheWarningIcon) {
-  const ViewerStart noViewer = [](const QString&, const QString&, int) { return ProcessHandle(0); };
-  touch("app/Doc/IxoScript_UsersGuide_en.pdf");
-  EXPECT_FALSE(OpenUsersGuide(1033, folder("app/bin"), noViewer));
-  ASSERT_EQ(prompts.records.size(), 1u);
-  EXPECT_EQ(prompts.records[0].text, LStr(262));
-  EXPECT_EQ(prompts.records[0].style, int(MsgBox::Exclamation));
+TEST_F(UserGuide, AGuideThatCannotBeOpenedIsNamedWithTheReason) {
+  const QString bin = folder("app/bin");
+  const QString pdf = root.filePath("app/Doc/IxoScript_UsersGuide_en.pdf");
+  const QString page = root.filePath("app/Doc/IxoScript_UsersGuide_en.html");
+  const QString docFolder = root.filePath("app/Doc");
+  EXPECT_EQ(GuidePagePath(pdf), page);
+  const struct {
+    const char* name;
+    bool pdfThere;
+    bool pageThere;
+    bool browser;  // a program takes web pages (none takes PDF documents)
+    int answer;    // to the offer to open the folder
+    QStringList opened;
+    bool result;
+    QString message;  // after text 262 and a line break; empty: no message
+  } cases[] = {
+      {"missing", false, false, true, 0, {}, false, LFormat(25020, pdf)},
+      {"web page instead", true, true, true, 0, {pdf, page}, true, {}},
+      {"no viewer, folder declined", true, false, true, MsgBox::No, {pdf}, false, LFormat(25021, pdf)},
+      {"no viewer, folder opened", true, false, true, MsgBox::Yes, {pdf, docFolder}, false, LFormat(25021, pdf)},
+      {"no browser either", true, true, false, MsgBox::No, {pdf, page}, false, LFormat(25021, pdf)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(root.filePath("app/Doc")).removeRecursively();
+    if (c.pdfThere) touch("app/Doc/IxoScript_UsersGuide_en.pdf");
+    if (c.pageThere) touch("app/Doc/IxoScript_UsersGuide_en.html");
+    prompts.records.clear();
+    prompts.answers = {c.answer};
+    QStringList opened;
+    const ViewerStart viewer = [&](const QString& verb, const QString& file, int) {
+      EXPECT_EQ(verb, QStringLiteral("open"));
+      opened << file;
+      return ProcessHandle(file.endsWith(QStringLiteral(".html")) && c.browser ? 7 : 0);
+    };
+    EXPECT_EQ(OpenUsersGuide(1033, bin, viewer), c.result);
+    EXPECT_EQ(opened, c.opened);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(prompts.records.empty());
+      continue;
+    }
+    ASSERT_EQ(prompts.records.size(), 1u);
+    EXPECT_EQ(prompts.records[0].text, LStr(262) + u'\n' + c.message);
+    EXPECT_EQ(MsgBox::iconOf(prompts.records[0].style), int(MsgBox::Exclamation));
+  }
 }
 
-TEST_F(UserGuide, AMissingGuideFailsThroughTheShellWithoutStartingAnything) {
-  EXPECT_FALSE(OpenUsersGuide(1033, folder("empty/bin")));
-  ASSERT_EQ(prompts.records.size(), 1u);
-  EXPECT_EQ(prompts.records[0].text, LStr(262));
-  EXPECT_FALSE(LStr(262).isEmpty());
+// The build writes the web page of each guide beside its PDF, where the
+// Help menu looks when no PDF viewer is set up.
+TEST_F(UserGuide, TheBuildPutsTheWebPageBesideEachGuide) {
+  for (int language : {1033, 1041}) {
+    const QString guide = GuidePath(language, QStringLiteral(TARVIX_BIN_DIR));
+    if (!QFileInfo::exists(guide)) GTEST_SKIP() << "the guide is not built on this machine";
+    QFile page(GuidePagePath(guide));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("<style>")) << "self-contained";
+    EXPECT_TRUE(html.contains("data:image/png;base64,"));
+  }
 }
 
 }  // namespace

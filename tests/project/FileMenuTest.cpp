@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "datasheet/DataSheet.h"
+#include "engine/instance/IxoScript.h"
 #include "lang/modLocale.h"
 #include "project/FileMenu.h"
 #include "project/MessageLog.h"
@@ -53,10 +54,34 @@ TEST_F(FileMenuTest, SaveProjectWithoutAFileAsksAndACancelChangesAndReportsNothi
 }
 
 TEST_F(FileMenuTest, FailuresShowText124WithTheOperationName) {
-  // A recent entry whose file has gone.
-  recent.AddRecentProject(path(QStringLiteral("gone.ixp")));
-  menu.run(FileMenu::FirstRecent);
-  EXPECT_EQ(messages(), QStringList{LFormat(124, LStr(123))});
+  // A project that cannot be opened is named, with the reason.
+  QDir().mkpath(path(QStringLiteral("folder.ixp")));
+  const QString unreadable = writeFile(QStringLiteral("locked.ixp"), "[Tarvix]\r\n");
+  QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+  const bool readable = QFile(unreadable).open(QIODevice::ReadOnly);  // root reads anything
+  const struct {
+    const char* file;
+    QByteArray bytes;  // written when not empty
+    int reason;
+  } cases[] = {
+      {"gone.ixp", {}, 25030},
+      {"folder.ixp", {}, 25031},
+      {"locked.ixp", {}, readable ? 25033 : 25032},
+      {"text.ixp", "not a project\r\n", 25033},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = path(QString::fromLatin1(c.file));
+    if (!c.bytes.isEmpty()) writeFile(QString::fromLatin1(c.file), c.bytes);
+    prompts.records.clear();
+    recent.AddRecentProject(file);
+    menu.run(FileMenu::FirstRecent);
+    EXPECT_EQ(messages(), QStringList{LFormat(124, LStr(123)) + u'\n' + file + u'\n' + LStr(c.reason)});
+    prompts.records.clear();
+    prompts.files = {file};
+    menu.run(FileMenu::OpenProject);
+    EXPECT_EQ(messages(), QStringList{LFormat(124, LStr(114)) + u'\n' + file + u'\n' + LStr(c.reason)});
+  }
 
   prompts.records.clear();
   prompts.files = {path(QStringLiteral("missing.vbs"))};
@@ -72,6 +97,58 @@ TEST_F(FileMenuTest, NewProjectLogsItsStepsAndEmptiesTheList) {
   EXPECT_TRUE(project->log().lines().contains(LStr(112)));
   EXPECT_TRUE(project->log().lines().contains(LStr(113)));
   EXPECT_FALSE(project->isModified());
+}
+
+TEST_F(FileMenuTest, ANewProjectKeepsNothingOfTheEventScriptOfTheLastOne) {
+  ASSERT_TRUE(project->AddIxoScript(writeScript(QStringLiteral("events.vbs")), {}, true, false, false, {}));
+  project->events.ScriptFileName = project->scripts().text(0, ScriptList::File);
+  project->setModified(false);
+  menu.run(FileMenu::NewProject);
+  EXPECT_TRUE(project->events.ScriptFileName.isEmpty());
+
+  ASSERT_TRUE(project->AddIxoScript(writeScript(QStringLiteral("other.vbs")), {}, true, false, false, {}));
+  prompts.files = {path(QStringLiteral("fresh.ixp"))};
+  menu.run(FileMenu::SaveProject);
+  const QByteArray saved = readFile(path(QStringLiteral("fresh.ixp")));
+  EXPECT_TRUE(saved.contains("other.vbs"));
+  EXPECT_FALSE(saved.contains("events.vbs")) << saved.toStdString();
+}
+
+TEST_F(FileMenuTest, ABusyScriptGivesOneQuestionBeforeTheProjectIsClosed) {
+  const QString saved = path(QStringLiteral("saved.ixp"));
+  const struct {
+    int item;
+    int answer;
+    bool closed;
+  } cases[] = {
+      {FileMenu::NewProject, MsgBox::No, false},
+      {FileMenu::OpenProject, MsgBox::No, false},
+      {FileMenu::NewProject, MsgBox::Yes, true},
+      {FileMenu::OpenProject, MsgBox::Yes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.item << " " << c.answer);
+    menu.run(FileMenu::NewProject);
+    ASSERT_TRUE(project->AddIxoScript(writeScript(QStringLiteral("loop.vbs"), QStringLiteral("Do\nExt.Delay 10\nLoop\n")), {},
+                                      true, false, false, {}));
+    ASSERT_TRUE(project->SaveProject(saved));
+    engine::IxoScript& script = *project->scripts().GetRowScript(0);
+    script.startScript(1);
+    ASSERT_EQ(script.scriptState(), 1);
+    prompts.records.clear();
+    prompts.answers = {c.answer};
+    prompts.files = {saved};
+    menu.run(c.item);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages(), QStringList{LStr(25010)}) << "one question, nothing more";
+    EXPECT_EQ(project->scripts().count(), c.closed && c.item == FileMenu::NewProject ? 0 : 1);
+    if (!c.closed) {
+      EXPECT_EQ(script.scriptState(), 1);
+      script.stopScript(1);
+    } else if (c.item == FileMenu::OpenProject) {
+      EXPECT_EQ(project->scripts().GetRowScript(0)->scriptState(), 0) << "the reopened project";
+    }
+  }
 }
 
 TEST_F(FileMenuTest, CsvImportAndExportGoThroughTheDataSheet) {

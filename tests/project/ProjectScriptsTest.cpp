@@ -1,11 +1,14 @@
-#include "support/ProjectFixture.h"
+#include <QRegularExpression>
+
 #include "engine/panel/Dialdeck.h"
 #include "lang/FlagText.h"
 #include "lang/modLocale.h"
 #include "project/InstanceCommands.h"
 #include "project/MessageLog.h"
 #include "project/ProjectFileReader.h"
+#include "project/RunLog.h"
 #include "project/clsScrPanel.h"
+#include "support/ProjectFixture.h"
 
 namespace tarvix::test {
 namespace {
@@ -339,6 +342,35 @@ TEST_F(ProjectScriptsTest, DroppedProjectOpensAndTheOtherFilesAreNotAdded) {
   other.dropFiles({path(QStringLiteral("gone.vbs"))});
   ASSERT_EQ(prompts.records.size(), shown + 1);
   EXPECT_EQ(prompts.records.back().text, LFormat(136, LStr(135)));
+}
+
+TEST_F(ProjectScriptsTest, TheMessageLogTellsWhenScriptsStartEndAndStopByAnError) {
+  ASSERT_TRUE(add(QStringLiteral("fine.vbs"), QStringLiteral("Ext.Print 1\r\n")));
+  ASSERT_TRUE(add(QStringLiteral("bad.vbs"), QStringLiteral("Ext.Print 1\r\nx = 1 / 0\r\n")));
+  IxoScript& bad = *list().GetRowScript(0);
+  IxoScript& fine = *list().GetRowScript(1);
+  const qsizetype before = project->log().lines().size();
+  run(fine);
+  run(bad);
+  ASSERT_EQ(bad.scriptState(), -1);
+  // Each line starts with the time, "hh:mm:ss".
+  QStringList lines;
+  for (const QString& line : project->log().lines().mid(before)) lines << line.mid(8);
+  const QStringList expected{
+      RunLog::stateChanged(QStringLiteral("fine.vbs"), 0, 1, {}).mid(8),
+      RunLog::stateChanged(QStringLiteral("fine.vbs"), 1, 0, {}).mid(8),
+      RunLog::stateChanged(QStringLiteral("bad.vbs"), 0, 1, {}).mid(8),
+      RunLog::stateChanged(QStringLiteral("bad.vbs"), 1, -1, bad.lastError()).mid(8),
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(bad.lastError().startsWith(QStringLiteral("Line 2: error 11"))) << bad.lastError().toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  ")).match(project->log().lines().last()).hasMatch());
+
+  // Pausing and going on again are not runs of their own.
+  EXPECT_EQ(RunLog::stateChanged(QStringLiteral("x"), 1, 2, {}), QString());
+  EXPECT_EQ(RunLog::stateChanged(QStringLiteral("x"), 2, 1, {}), QString());
+  EXPECT_NE(RunLog::stateChanged(QStringLiteral("x"), 2, 0, {}), QString()) << "stopped while paused";
+  EXPECT_EQ(RunLog::stateChanged(QStringLiteral("x"), -1, 0, {}), QString()) << "an error cleared by Stop";
 }
 
 TEST_F(ProjectScriptsTest, MacroStartsItsProcedureOnlyWhenEnabledAndFound) {

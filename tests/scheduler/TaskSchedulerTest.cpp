@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "project/MessageLog.h"
+#include "project/RunLog.h"
 #include "scheduler/TaskScheduler.h"
 #include "support/ProjectFixture.h"
 
@@ -40,8 +41,13 @@ TEST_F(TaskSchedulerTest, StartTaskWithAMissingScriptIsLoggedAndTheSchedulerRuns
   EXPECT_TRUE(scheduler.EnableScheduler(true));
   EXPECT_TRUE(scheduler.isRunning());
   EXPECT_TRUE(project->schedulerRunning());
-  EXPECT_EQ(project->log().lines().last(),
+  QStringList lines = project->log().lines();
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0],
             QStringLiteral("[Task] \"gone.vbs\" \u306E\u8D77\u52D5\u306B\u5931\u6557\u3057\u307E\u3057\u305F\uFF0E"));
+  // The start that worked is logged too, after the time "hh:mm:ss".
+  for (QString& line : lines) line = line.mid(8);
+  EXPECT_TRUE(lines.contains(RunLog::taskStarted(path("t.vbs"), QStringLiteral("Go")).mid(8)));
   EXPECT_EQ(runs(), 1);
   EXPECT_FALSE(scheduler.StartScheduler());  // already running
   EXPECT_FALSE(project->AddIxoScript(writeScript(QStringLiteral("new.vbs")), {}, true, false, false, {}));

@@ -1,6 +1,8 @@
 #include "app/windows/frmSplash.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -47,7 +49,18 @@ void frmSplash::showNow() {
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   show();
+  qApp->installEventFilter(this);
   QApplication::processEvents();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && isVisible()) {
+    if (const auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
+      qApp->removeEventFilter(this);
+      close();
+    }
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace tarvix

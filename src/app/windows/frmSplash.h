@@ -13,7 +13,12 @@ class frmSplash : public QFrame {
   explicit frmSplash(QWidget* parent = nullptr);
 
   // Shows the window and lets it paint once, without waiting for anything.
+  // It closes itself as soon as any dialog (a message, a question, a file
+  // dialog) opens, so that it never covers one.
   void showNow();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace tarvix

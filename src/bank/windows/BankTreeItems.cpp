@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "bank/BankNames.h"
 #include "platform/windows/ToolIcons.h"
 
 namespace tarvix::BankItem {
@@ -35,8 +36,13 @@ bool effectiveLock(const QTreeWidgetItem* item) {
 }
 
 QString fullPath(const QTreeWidgetItem* item) {
-  QString path = item->text(0);
-  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) path = up->text(0) + u'\\' + path;
+  // The root shows its name in the interface language; paths always carry
+  // the stored one.
+  const auto name = [](const QTreeWidgetItem* node) {
+    return kind(node) == BankNodeKind::Root ? BankRootText() : node->text(0);
+  };
+  QString path = name(item);
+  for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent()) path = name(up) + u'\\' + path;
   return path;
 }
 

@@ -7,7 +7,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -17,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "bank/BankNames.h"
@@ -33,8 +36,11 @@ namespace {
 constexpr int kDesignedWidthTwips = 10020;
 constexpr int kDesignedHeightTwips = 7005;
 constexpr int kSplitLimitTwips = 2400;
+constexpr int kTreeTwips = 3000;
+constexpr int kTextsTwips = 7000;
 constexpr int kSearchBoxTwips = 2400;
 constexpr int kUnsavedQuestion = 21029;
+constexpr int kRootCaptionText = 25050;
 
 struct ButtonSpec {
   const char* key;
@@ -138,7 +144,6 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   fixed.setPointSize(txtProgram[1]->font().pointSize());
   txtProgram[1]->setFont(fixed);
   resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
-  picSplit->setSizes({TwipsToPixels(3000, logicalDpiX()), TwipsToPixels(7000, logicalDpiX())});
   showTab(0);
 
   connect(treeBank, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -159,6 +164,35 @@ frmBank::frmBank(ProgramBank& bank, Project& project, QWidget* parent)
   // kept the old one) shows what is there; otherwise the tree holds the root alone.
   const bool started = bank_.InitBank();
   buildTree(started || bank_.userBank().isOpen());
+  fitTreeToNames();
+}
+
+// The tree starts wide enough for its longest name (Japanese names run
+// wider than the designed width), but leaves the texts at least half.
+void frmBank::fitTreeToNames() {
+  const QFontMetrics metrics(treeBank->font());
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(treeBank); *it; ++it) {
+    int depth = 0;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    widest = qMax(widest, (depth + 1) * treeBank->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+  }
+  const int margins = treeBank->iconSize().width() + 4 * treeBank->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + metrics.averageCharWidth() * 2;
+  const int designedTree = TwipsToPixels(kTreeTwips, logicalDpiX());
+  const int total = designedTree + TwipsToPixels(kTextsTwips, logicalDpiX());
+  const int tree = qBound(designedTree, widest + margins, total / 2);
+  picSplit->setSizes({tree, total - tree});
+}
+
+// Enter searches: anew for a changed text, onwards for the same one. The key
+// is taken here, before the box passes it on a second time.
+bool frmBank::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cmbSearchText->lineEdit() || event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  runSearch(cmbSearchText->currentText() != search_.text, true);
+  return true;
 }
 
 void frmBank::buildToolBar() {
@@ -172,6 +206,7 @@ void frmBank::buildToolBar() {
   cmbSearchText->setInsertPolicy(QComboBox::NoInsert);
   cmbSearchText->setFixedWidth(TwipsToPixels(kSearchBoxTwips, logicalDpiX()));
   cmbSearchText->setToolTip(QStringLiteral("#20019"));
+  cmbSearchText->lineEdit()->installEventFilter(this);
   for (const ButtonSpec& spec : kButtons) {
     if (!spec.key) {
       tbarMain->addSeparator();
@@ -238,7 +273,7 @@ QTreeWidgetItem* frmBank::addNode(QTreeWidgetItem* parent, const QString& text, 
 }
 
 void frmBank::buildTree(bool readBank) {
-  root_ = addNode(nullptr, BankRootText(), 0, BankNodeKind::Root, false);
+  root_ = addNode(nullptr, LStr(kRootCaptionText), 0, BankNodeKind::Root, false);
   const auto categories = readBank ? bank_.ReadCategories() : std::nullopt;
   if (readBank && !categories) prompts().messageBox(LStr(23000), MsgBox::Exclamation, applicationTitle());
   // The whole tree is made before it joins the view, which then lays it out once.

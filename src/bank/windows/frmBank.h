@@ -64,12 +64,15 @@ class frmBank : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Enter in the search box searches.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   void buildToolBar();
   void buildPopup();
   void buildTree(bool readBank);
+  void fitTreeToNames();
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, qint64 id, BankNodeKind kind, bool locked);
   CategoryRef categoryOf(const QTreeWidgetItem* item) const;
   QTreeWidgetItem* categoryNode(QTreeWidgetItem* item) const;

@@ -1,18 +1,19 @@
 #include "engine/instance/IxoScript.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "base/PromptService.h"
 #include "dispatch/SafeArray.h"
 #include "engine/context/EngineContext.h"
 #include "engine/instance/EngineScheduler.h"
 #include "engine/instance/ScriptFileText.h"
-#include "engine/texts/EngineTexts.h"
 #include "engine/instance/ScriptWindow.h"
 #include "engine/language/Scheduler.h"
 #include "engine/language/Script.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsObject.h"
+#include "engine/texts/EngineTexts.h"
 
 namespace tarvix::engine {
 
@@ -242,7 +243,8 @@ int IxoScript::currentLine() const {
 void IxoScript::reportError(const script::ScriptError& error) {
   const QString where = error.module == 1 ? engineTexts().moduleErrorLine.arg(error.line)
                                           : engineTexts().errorLine.arg(error.line);
-  appendOutput(QStringLiteral("%1: error %2: %3").arg(where).arg(error.number).arg(error.description), true);
+  lastError_ = QStringLiteral("%1: error %2: %3").arg(where).arg(error.number).arg(error.description);
+  appendOutput(lastError_, true);
 }
 
 void IxoScript::print(const QString& line) { appendOutput(line, false); }
@@ -266,6 +268,10 @@ QStringList IxoScript::output() const {
 
 void IxoScript::refreshWindow() {
   if (window_) window_->setRunState(scriptState(), currentLine());
+  if (runObserver_ && scriptState() != runReportedState_) {
+    const int before = std::exchange(runReportedState_, scriptState());
+    runObserver_(before, runReportedState_);
+  }
   if (!stateObserver_) return;
   const int state = scriptState();
   if (state == reportedState_) return;

@@ -79,6 +79,11 @@ class IxoScript final : public DispatchClass<IxoScript> {
   // Told with the new run state whenever it changed; checked after every
   // run command and every slice, so a change is heard as it happens.
   void setStateObserver(std::function<void(int state)> observer) { stateObserver_ = std::move(observer); }
+  // A second listener for the host's run log, told the same way with the
+  // state before and after; after a change to -1, lastError() gives the
+  // error as the output pane shows it.
+  void setRunObserver(std::function<void(int before, int after)> observer) { runObserver_ = std::move(observer); }
+  const QString& lastError() const { return lastError_; }
 
   // The window's Save As: asks for a path, saves there and marks the file
   // name changed. False when cancelled or the file could not be written.
@@ -140,6 +145,9 @@ class IxoScript final : public DispatchClass<IxoScript> {
   Ref<VarsObject> vars_;
   std::function<void(int)> stateObserver_;
   int reportedState_ = 0;
+  std::function<void(int, int)> runObserver_;
+  int runReportedState_ = 0;
+  QString lastError_;
   int weight_;
   bool fileNameChanged_ = false;
   bool editLocked_ = false;

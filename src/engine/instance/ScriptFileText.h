@@ -11,7 +11,7 @@ namespace tarvix::engine {
 // bytes that are not UTF-8; writing is UTF-8.
 struct ScriptFileText {
   QString text;
-  QString lineEnd = QStringLiteral("\r\n");  // new scripts get CR LF, as copies made on Windows have
+  QString lineEnd = QStringLiteral("\n");  // new scripts get the line end of this system
 
   // std::nullopt when the file cannot be read.
   static std::optional<ScriptFileText> read(const QString& path);

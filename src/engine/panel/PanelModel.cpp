@@ -190,11 +190,27 @@ bool PanelModel::press(int index) {
   return true;
 }
 
-bool PanelModel::input(int index, const QString& text) {
+QString PanelModel::inputText(int index) const {
+  if (!validIndex(index)) return {};
+  const Variant& value = values_[std::size_t(index)];
+  if (value.isEmpty() || value.isNull() || value.isObject()) return {};
+  try {
+    const QString form = valueToText(value);
+    return form.mid(form.indexOf(u',') + 1);
+  } catch (const AutomationError&) {
+    return {};
+  }
+}
+
+bool PanelModel::input(int index, const QString& text, QString* error) {
   if (!validIndex(index)) return false;
   try {
-    store_->setValue(layout_.controls[index].slot, Variant(text));
-  } catch (const AutomationError&) {
+    const int slot = layout_.controls[index].slot;
+    const Variant& current = store_->value(slot);
+    const bool asText = current.isEmpty() || current.isNull() || current.isString() || current.isObject();
+    store_->setValue(slot, asText ? Variant(text) : textToValue(QString::number(current.vartype()) + u',' + text));
+  } catch (const AutomationError& failure) {
+    if (error) *error = failure.description();
     return false;
   }
   refresh();

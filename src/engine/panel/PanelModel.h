@@ -61,11 +61,15 @@ class PanelModel final : public QObject {
   // that has none shows "???"), a lamp whether its slot is true.
   QString displayText(int index) const;
   bool lampLit(int index) const;
+  // What an input control shows: its slot's value as the user would type it
+  // (empty for Empty, Null and objects).
+  QString inputText(int index) const;
   // A button writes its value ("11,True" when it has none); an input writes
-  // the text as a string. False when the write failed (no slot, a bad value,
-  // a slot out of range).
+  // the text in the type its slot holds now (a text into an Empty, Null or
+  // string slot). False when the write failed (no slot, a slot out of range,
+  // a text that is not a value of the slot's type); *error then says why.
   bool press(int index);
-  bool input(int index, const QString& text);
+  bool input(int index, const QString& text, QString* error = nullptr);
 
  Q_SIGNALS:
   void layoutChanged();

@@ -132,7 +132,7 @@ void PanelWindow::rebuild() {
       case ControlKind::Input: {
         auto* edit = new QLineEdit(canvas_);
         edit->setPlaceholderText(control.caption);
-        connect(edit, &QLineEdit::editingFinished, this, [this, index, edit] { model_.input(index, edit->text()); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, index, edit] { inputFinished(index, edit); });
         widget = edit;
         break;
       }
@@ -154,9 +154,25 @@ void PanelWindow::refreshValues() {
     if (!widget) continue;
     if (controls[i].kind == ControlKind::Display)
       static_cast<QLabel*>(widget)->setText(model_.displayText(int(i)));
+    else if (controls[i].kind == ControlKind::Input && !widget->hasFocus())
+      static_cast<QLineEdit*>(widget)->setText(model_.inputText(int(i)));
     else if (controls[i].kind == ControlKind::Lamp)
       widget->findChild<QLabel*>(QStringLiteral("light"))->setStyleSheet(QString::fromLatin1(model_.lampLit(int(i)) ? kLampOn : kLampOff));
   }
+}
+
+// A text the slot's type refuses is reported and the box shows the slot's
+// value again; a written value is shown as the slot now holds it.
+void PanelWindow::inputFinished(int index, QLineEdit* edit) {
+  if (model_.mode() != 1 || !edit->isModified()) return;
+  edit->setModified(false);
+  QString error;
+  if (!model_.input(index, edit->text(), &error)) {
+    const int slot = model_.layout().controls[index].slot;
+    prompts().messageBox(engineTexts().inputRefused.arg(edit->text(), QString::number(slot), error), MsgBox::Exclamation,
+                         applicationTitle());
+  }
+  edit->setText(model_.inputText(index));
 }
 
 // Edit mode shows controls as outlined placeholders that do not act.

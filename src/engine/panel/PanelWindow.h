@@ -5,6 +5,7 @@
 
 class QTabBar;
 class QAction;
+class QLineEdit;
 class QToolBar;
 
 namespace tarvix::engine {
@@ -38,6 +39,7 @@ class PanelWindow final : public QWidget {
   void rebuild();
   void refreshValues();
   void refreshMode();
+  void inputFinished(int index, QLineEdit* edit);
   void showCanvasMenu(const QPoint& position);
   void showControlMenu(int index, const QPoint& globalPosition);
   int indexOf(QObject* widget) const;

@@ -50,6 +50,7 @@ struct EngineTexts {
   QString slotQuestion = QStringLiteral("Vars slot number:");
   QString slotNotNumber = QStringLiteral("The slot must be a whole number.");
   QString buttonValueQuestion = QStringLiteral("Value written when pressed (type code, value):");
+  QString inputRefused = QStringLiteral("\"%1\" was not stored in Vars(%2): %3");
 };
 
 const EngineTexts& engineTexts();

@@ -5,12 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/PromptService.h"
+#include "lang/modLocale.h"
 #include "lang/windows/LocalizeForm.h"
 #include "macros/MacroEditor.h"
 #include "project/Project.h"
@@ -145,6 +146,9 @@ void frmMacroEdit::clearShown() {
 }
 
 void frmMacroEdit::clearAll() {
+  const int answer = prompts().messageBox(LStr(7010), MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2,
+                                          applicationTitle());
+  if (answer != MsgBox::Yes) return;
   editor_->clearAll();
   FillMacroList(0);
 }
@@ -152,14 +156,6 @@ void frmMacroEdit::clearAll() {
 void frmMacroEdit::okClicked() {
   editor_->commit(project_, fields());
   accept();
-}
-
-void frmMacroEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    clearAll();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tarvix

@@ -23,8 +23,8 @@ struct clsMacroSetting;
 //
 // Only OK writes the slots back into the project, gives the macro buttons
 // the tool hints of the enabled slots (Project::macroToolTipsChanged) and
-// marks the project modified. Esc presses "Clear All", which empties the
-// working copies only; Cancel and the close box drop them.
+// marks the project modified. "Clear All" asks first and empties the
+// working copies only; Cancel, Esc and the close box drop them.
 class frmMacroEdit : public QDialog {
   Q_OBJECT
 
@@ -46,9 +46,6 @@ class frmMacroEdit : public QDialog {
   QPushButton* cmdClearAll = nullptr;  // cmdClear(1)
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildControls();

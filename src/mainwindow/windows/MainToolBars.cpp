@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kMacroSlots = 20;
 constexpr int kLogLines = 15;
+constexpr int kMessagesText = 3001;
 
 }  // namespace
 
@@ -145,6 +146,11 @@ void frmMain::buildMessageStrip() {
     if (index >= 0) cmbMessage->setCurrentIndex(-1);
     grdScripts->setFocus();
   });
+  // The strip shows the newest line as a status line; the list holds them all.
+  connect(&project_->log(), &QAbstractItemModel::rowsInserted, this,
+          [this] { cmbMessage->setPlaceholderText(project_->log().lines().constLast()); });
+  connect(&project_->log(), &QAbstractItemModel::modelReset, this,
+          [this] { cmbMessage->setPlaceholderText(LStr(kMessagesText)); });
 
   rowCountPanel = new QLabel;
   rowCountPanel->setObjectName(QStringLiteral("sbrMainPanel2"));
@@ -195,6 +201,7 @@ void frmMain::ShowCurrentRow() {
     locked->setChecked(view.locked);
     locked->setIcon(ToolIcon(view.locked ? QStringLiteral("lock") : QStringLiteral("unlock")));
   } else {
+    txtProc->clear();
     UpdateCommandStates();
   }
   rowCountPanel->setText(QString::number(view.rowCount));

@@ -80,8 +80,12 @@ frmAbout::frmAbout(QWidget* owner)
   picBanner->setFixedSize(width, kBannerHeight);
 }
 
+// Executables are named in lower case on Linux; the product line names the
+// product as it is written.
 QString frmAbout::productLine(const QString& executablePath) {
-  return LFormat(kProductText, QFileInfo(executablePath).completeBaseName());
+  QString name = QFileInfo(executablePath).completeBaseName();
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return LFormat(kProductText, name);
 }
 
 QString frmAbout::versionLine(const QString& version) {

@@ -35,6 +35,7 @@
 #include "mainwindow/windows/ScriptGrid.h"
 #include "mainwindow/windows/TrayIcon.h"
 #include "mainwindow/windows/frmOption.h"
+#include "platform/windows/WindowsOnScreen.h"
 #include "project/FileMenu.h"
 #include "project/InstanceCommands.h"
 #include "project/MessageLog.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   fitMacroKeys();
   resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()), TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
   tray_ = new TrayIcon(this);
+  new WindowsOnScreen(this);
   connect(tray_, &TrayIcon::restoreRequested, this, &frmMain::restoreFromTray);
 
   connectModels();
@@ -298,6 +300,10 @@ void frmMain::editOptions() {
 void frmMain::letEventsRun() { QCoreApplication::processEvents(); }
 
 void frmMain::hideToTray() {
+  if (!tray_->desktopHasTray()) {
+    showMinimized();
+    return;
+  }
   tray_->AddTrayIcon(executableName());
   for (const auto& [number, script] : project_->scripts().instances()) {
     try {
@@ -334,7 +340,8 @@ void frmMain::bringForward() {
 
 void frmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && options_.m_chkTaskTray != 0)
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && options_.m_chkTaskTray != 0 &&
+      tray_->desktopHasTray())
     hideToTray();
 }
 

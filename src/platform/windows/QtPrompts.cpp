@@ -68,9 +68,15 @@ QString QtPrompts::fileDialog(const FileDialogRequest& request) {
   QWidget* owner = QApplication::activeWindow();
   if (request.mode == FileDialogRequest::Mode::Open)
     return QFileDialog::getOpenFileName(owner, request.title, request.initialFolder, request.filter);
-  QFileDialog::Options options;
-  if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner, request.title, request.initialFolder, request.filter, nullptr, options);
+  // The dialog adds the suffix itself, so that it asks before overwriting
+  // the file the name will really have.
+  QFileDialog dialog(owner, request.title, request.initialFolder, request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 }  // namespace tarvix
