@@ -11,6 +11,7 @@
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusAddress.h"
 #include "base/PromptService.h"
+#include "dispatch/MemoryBudget.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "ui/modLocale.h"
@@ -42,6 +43,7 @@ std::unique_ptr<tarvix::bus::AutomationServer> startAutomationServer(tarvix::frm
 int main(int argc, char* argv[]) {
   using namespace tarvix;
   HandleHelpAndVersion(argc, argv);
+  setMemoryBudgetFromEnvironment();
   QApplication app(argc, argv);
   const LaunchArguments launch = ParseLaunchArguments(app.arguments());
 

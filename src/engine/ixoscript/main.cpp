@@ -19,6 +19,7 @@
 #include "base/PromptService.h"
 #include "base/TextFile.h"
 #include "dispatch/ClassRegistry.h"
+#include "dispatch/MemoryBudget.h"
 #include "dispatch/TextLocale.h"
 #include "engine/language/Script.h"
 #include "engine/language/scripting/ScriptingClasses.h"
@@ -72,7 +73,8 @@ int usage(FILE* stream, int code) {
   writeLine(stream, QStringLiteral("usage: ixoscript [--startup Proc] FILE...\n"
                                    "Runs the files as the modules of one script, in order: the top-level code,\n"
                                    "then Proc when given. Ext.Print and message boxes write to standard output;\n"
-                                   "errors are reported as FILE:LINE: error NUMBER: DESCRIPTION."));
+                                   "errors are reported as FILE:LINE: error NUMBER: DESCRIPTION.\n"
+                                   "TARVIX_SCRIPT_MEMORY_MB sets the script's memory budget (default 1024)."));
   return code;
 }
 
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
   }
   if (files.isEmpty()) return usage(stderr, 2);
 
+  tarvix::setMemoryBudgetFromEnvironment();
   useSystemLocale();
   ConsolePrompts prompts;
   tarvix::setPrompts(&prompts);
