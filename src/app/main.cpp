@@ -9,6 +9,7 @@
 #include "automation/bus/BusAddress.h"
 #include "automation/bus/BusNames.h"
 #include "base/PromptService.h"
+#include "dispatch/MemoryBudget.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "lang/modLocale.h"
@@ -43,6 +44,7 @@ std::unique_ptr<tarvix::bus::AutomationServer> startAutomationServer(tarvix::frm
 int main(int argc, char* argv[]) {
   using namespace tarvix;
   HandleHelpAndVersion(argc, argv);
+  setMemoryBudgetFromEnvironment();
   QApplication app(argc, argv);
   // Desktops match the windows to the desktop entry, which is named after
   // the bus name.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QFile>
@@ -74,17 +75,51 @@ QString decodeText(const QByteArray& bytes, bool* exact) {
 
 QByteArray encodeText(const QString& text) { return text.toUtf8(); }
 
-std::optional<QByteArray> readFileBytes(const QString& path, QString* error) {
-  QFile file(path);
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error, qint64 limit, ReadFailure* failure) {
+  auto fail = [&](ReadFailure why, const QString& description) -> std::optional<QByteArray> {
+    if (error) *error = description;
+    if (failure) *failure = why;
+    return std::nullopt;
+  };
+  // Non-blocking, so that opening a pipe with no writer returns at once.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(ReadFailure::System, qt_error_string(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(ReadFailure::System, qt_error_string(errno));
+  if (!S_ISREG(info.st_mode)) {
+    return fail(ReadFailure::NotRegularFile,
+                S_ISDIR(info.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("Not a regular file"));
+  }
+  if (info.st_size > limit) return fail(ReadFailure::TooLarge, qt_error_string(EFBIG));
+  // The size may change while reading (or be unknown, as in /proc): read up
+  // to one byte past the limit to tell a file that grew too large.
   QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  if (file.error() == QFileDevice::NoError) return bytes;
-  if (error) *error = file.errorString();
-  return std::nullopt;
+  bytes.resize(qsizetype(info.st_size));
+  qsizetype done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > limit) return fail(ReadFailure::TooLarge, qt_error_string(EFBIG));
+      bytes.resize(std::min<qint64>(done + std::max<qint64>(done / 2, 65536), limit + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(ReadFailure::System, qt_error_string(errno));
+    }
+    done += n;
+  }
+  bytes.truncate(done);
+  if (failure) *failure = ReadFailure::None;
+  return bytes;
 }
 
-std::optional<QString> readTextFile(const QString& path) {
-  auto bytes = readFileBytes(path);
+std::optional<QString> readTextFile(const QString& path, QString* error) {
+  auto bytes = readFileBytes(path, error);
   if (!bytes) return std::nullopt;
   return decodeText(*bytes);
 }
@@ -135,7 +170,9 @@ bool writeFileThrough(const QString& path, const QString& stagingPath, const QBy
 }
 
 bool writeFileInPlace(const QString& path, const QByteArray& bytes, InPlace how, QString* error, int* errorCode) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how == InPlace::Append ? O_APPEND : O_TRUNC);
+  // Opened non-blocking so that a pipe without a reader fails at once
+  // (ENXIO) instead of waiting for one; the writes themselves block as usual.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (how == InPlace::Append ? O_APPEND : O_TRUNC);
   const int fd = ::open(QFile::encodeName(path).constData(), flags, 0666);
   auto fail = [&](int code) {
     if (error) *error = qt_error_string(code);
@@ -143,6 +180,7 @@ bool writeFileInPlace(const QString& path, const QByteArray& bytes, InPlace how,
     return false;
   };
   if (fd < 0) return fail(errno);
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   const off_t oldSize = regular ? info.st_size : 0;

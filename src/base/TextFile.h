@@ -23,10 +23,21 @@ int legacyCodePageLanguage();
 QString decodeText(const QByteArray& bytes, bool* exact = nullptr);
 QByteArray encodeText(const QString& text);
 
-// Whole file, or std::nullopt when it cannot be opened or read. When given,
-// *error receives the system's description of a failure.
-std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
-std::optional<QString> readTextFile(const QString& path);
+// The most a file named by a project or a script is read into memory by
+// default: more is refused before any of it is read.
+inline constexpr qint64 kFileReadLimit = qint64(256) << 20;
+
+// Why a read was refused, for callers that word their own message.
+enum class ReadFailure { None, System, NotRegularFile, TooLarge };
+
+// Whole file, or std::nullopt when it cannot be opened or read. Only a
+// regular file is read: a device or a pipe (which could feed bytes without
+// end, or none ever) is refused without waiting on it, and so is a file of
+// more than `limit` bytes. When given, *error receives a description of a
+// failure and *failure its kind.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr,
+                                        qint64 limit = kFileReadLimit, ReadFailure* failure = nullptr);
+std::optional<QString> readTextFile(const QString& path, QString* error = nullptr);
 
 enum class Durability {
   SyncNow,   // on disk before the call returns

@@ -131,6 +131,7 @@ constexpr ErrorText kTexts[] = {
     {5019, "Expected ']' in regular expression"},
     {5020, "Expected ')' in regular expression"},
     {5021, "Invalid range in character set"},
+    {5022, "Regular expression too complex to match this text"},
     {32811, "Element not found"},
 };
 

@@ -1,13 +1,12 @@
 #include "dispatch/SafeArray.h"
 
 #include "dispatch/AutomationError.h"
+#include "dispatch/MemoryBudget.h"
 
 #include <limits>
 
 namespace tarvix {
 namespace {
-
-constexpr std::size_t kMaxElements = std::size_t{1} << 28;
 
 std::size_t elementCount(const std::vector<SafeArray::Bound>& bounds) {
   if (bounds.empty()) return 0;
@@ -15,7 +14,7 @@ std::size_t elementCount(const std::vector<SafeArray::Bound>& bounds) {
   for (const SafeArray::Bound& b : bounds) {
     if (b.count < 0) raiseError(ErrorNumber::SubscriptOutOfRange);
     total *= static_cast<std::size_t>(b.count);
-    if (total > kMaxElements) raiseError(ErrorNumber::OutOfMemory);
+    if (total > maxElementsInBudget()) raiseError(ErrorNumber::OutOfMemory);
   }
   return total;
 }

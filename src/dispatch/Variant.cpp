@@ -92,10 +92,6 @@ double roundHalfEven(double value) noexcept {
   return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
-void checkTextLength(qsizetype length) {
-  if (length > kMaxTextLength) raiseError(ErrorNumber::OutOfMemory);
-}
-
 Variant::Variant(const QString& s) : type_(VarType::String), heap_(Heap::Counted) {
   checkTextLength(s.size());
   u_.counted = new VariantString(s);

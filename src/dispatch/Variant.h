@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "dispatch/MemoryBudget.h"
 #include "dispatch/RefCounted.h"
 
 namespace tarvix {
@@ -45,8 +46,12 @@ enum class CompareMode { Binary = 0, Text = 1 };
 // The longest text a String holds: lengths are Longs in the language.
 // Longer texts are refused with error 7 (out of memory), like huge arrays.
 constexpr qsizetype kMaxTextLength = 0x7FFFFFFF;
-// Error 7 when a text of that length would be too long.
-void checkTextLength(qsizetype length);
+// Error 7 when a text of that length would be too long, or larger than the
+// memory budget (MemoryBudget.h).
+inline void checkTextLength(qsizetype length) {
+  if (length > detail::textLengthLimit) [[unlikely]]
+    detail::textTooLong();
+}
 
 // The automation value the interpreter lives on: 16 bytes, numbers inline,
 // strings, arrays and objects shared through a reference count. An array is

@@ -10,6 +10,7 @@
 
 #include "base/PromptService.h"
 #include "dispatch/SafeArray.h"
+#include "project/SqlStatementWatch.h"
 #include "project/SqlValues.h"
 
 namespace tarvix::automation {
@@ -72,6 +73,14 @@ QSqlDatabase IxoSqlEngine::database() const { return QSqlDatabase::database(conn
 
 template <class F>
 Variant IxoSqlEngine::recorded(F&& action) {
+  // A long statement lets the event loop run, and with it other scripts:
+  // they may not use the connection until it ends.
+  if (busy_) fail(ErrorNumber::InvalidProcedureCall, QStringLiteral("The database is busy with a statement that has not ended"));
+  busy_ = true;
+  const struct Free {
+    bool& busy;
+    ~Free() { busy = false; }
+  } free{busy_};
   lastError_.clear();
   try {
     return action();
@@ -109,6 +118,7 @@ Variant IxoSqlEngine::open(Call& c) {
     if (!db.isValid()) fail(ErrorNumber::CannotCreateObject, QStringLiteral("The SQLite driver of Qt SQL is not available"));
     db.setDatabaseName(full);
     if (!db.open()) failOpen(full, messageOf(db.lastError()));
+    watchStatements(db);
     applyTimeout();
     // SQLite reads a file only when it first needs it; reading the schema
     // now proves that the file is a database.

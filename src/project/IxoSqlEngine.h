@@ -113,6 +113,7 @@ class IxoSqlEngine final : public DispatchClass<IxoSqlEngine> {
   qint64 totalChanges() const;
 
   QString connectionName_;
+  bool busy_ = false;  // a member call is running (a long statement lets events run)
   QString path_;
   QString lastError_;
   QStringList columns_;

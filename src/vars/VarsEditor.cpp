@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "base/TextFile.h"
 #include "dispatch/AutomationError.h"
 #include "dispatch/NumberText.h"
 #include "dispatch/SafeArray.h"
@@ -86,12 +87,11 @@ void VarsEditor::saveBytes(int slot, const QString& path) const {
 }
 
 QByteArray VarsEditor::loadBytes(int slot, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fileFailed(file);
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) fileFailed(file);
-  setValue(slot, bytesValue(bytes));
-  return bytes;
+  QString error;
+  const std::optional<QByteArray> bytes = readFileBytes(path, &error);
+  if (!bytes) raiseError(ErrorNumber::DeviceIOError, path + QStringLiteral(": ") + error);
+  setValue(slot, bytesValue(*bytes));
+  return *bytes;
 }
 
 std::optional<int> VarsEditor::lineNumber(const QString& text, int slotCount) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 
 #include "base/TextFile.h"
@@ -58,6 +59,52 @@ TEST(TextFile, SpecialFilesAreWrittenInPlaceNeverReplaced) {
     EXPECT_EQ(code, ENOSPC);
     EXPECT_TRUE(isSpecialFile("/dev/full"));
   }
+}
+
+TEST(TextFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimit) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString big = dir.filePath("big");
+  ASSERT_TRUE(writeFileAtomic(big, QByteArray(100, 'x')));
+  const struct {
+    QString path;
+    qint64 limit;
+    ReadFailure failure;
+  } cases[] = {
+      {"/dev/zero", kFileReadLimit, ReadFailure::NotRegularFile},  // would never end
+      {fifo, kFileReadLimit, ReadFailure::NotRegularFile},         // would wait for a writer
+      {dir.path(), kFileReadLimit, ReadFailure::NotRegularFile},
+      {big, 99, ReadFailure::TooLarge},
+      {big, 100, ReadFailure::None},
+      {dir.filePath("none"), kFileReadLimit, ReadFailure::System},
+      {"/proc/self/status", kFileReadLimit, ReadFailure::None},  // a regular file that tells no size
+      {"/proc/self/status", 10, ReadFailure::TooLarge},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    ReadFailure failure = ReadFailure::System;
+    const auto bytes = readFileBytes(c.path, &error, c.limit, &failure);
+    EXPECT_EQ(failure, c.failure) << qPrintable(c.path) << " " << c.limit;
+    EXPECT_EQ(bytes.has_value(), c.failure == ReadFailure::None) << qPrintable(c.path);
+    EXPECT_EQ(error.isEmpty(), c.failure == ReadFailure::None) << qPrintable(c.path);
+    if (bytes && c.path == big) {
+      EXPECT_EQ(*bytes, QByteArray(100, 'x'));
+    }
+    if (bytes && c.path.startsWith("/proc")) {
+      EXPECT_TRUE(bytes->startsWith("Name:"));
+    }
+  }
+}
+
+TEST(TextFile, WritingToAPipeWithoutReaderFailsAtOnce) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QString error;
+  int code = 0;
+  EXPECT_FALSE(writeFileAtomic(fifo, "x", &error, Durability::SyncNow, &code));
+  EXPECT_EQ(code, ENXIO);
 }
 
 TEST(TextFile, AppendingInPlaceAddsAtTheEnd) {

@@ -142,6 +142,29 @@ TEST(ValueText, RefusesTextThatIsNotAValueOfItsCode) {
   }
 }
 
+TEST(ValueText, NestedArraysGrowTheTextWithTheValueNotWithTheDepth) {
+  // Each level: an array of Variants holding a string with a quote and the
+  // level below. Quoting each level inside the next would double the text.
+  Variant value(QStringLiteral("\"end\""));
+  for (int level = 1; level <= kMaxNestedArrays; ++level)
+    value = typedArray(VarType::Variant, {{0, 2}}, {Variant(QStringLiteral("a \"q\"")), value});
+  const QString text = valueToText(value);
+  EXPECT_LT(text.size(), 40 * kMaxNestedArrays);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("8204,{\"8,a \"\"q\"\"\",8204,{"))) << text.left(40).toStdString();
+  Variant back;
+  ASSERT_NO_THROW(back = textToValue(text));
+  EXPECT_TRUE(sameValue(back, value));
+
+  // The older form, each nested array quoted, still reads.
+  const Variant older = textToValue(QStringLiteral("8204,{\"3,7\",\"8204,{\"\"11,True\"\",\"\"8200,{\"\"\"\"}{\"\"\"\"}\"\"}\"}"));
+  EXPECT_EQ(valueToText(older), QStringLiteral("8204,{\"3,7\",8204,{\"11,True\",8200,{\"}{\"}}}"));
+
+  // Text from outside may nest no deeper than the limit.
+  const Variant tooDeep = typedArray(VarType::Variant, {{0, 1}}, {value});
+  EXPECT_EQ(errorOf(valueToText(tooDeep)), ErrorNumber::OutOfStackSpace);
+  EXPECT_EQ(errorOf(QStringLiteral("8204,{8204,{\"3,1\"}")), 13);  // an unclosed nested array
+}
+
 TEST(ValueText, ObjectsHaveNoTextForm) {
   try {
     valueToText(Variant::nothing());

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "datasheet/DataSheet.h"
 #include "dispatch/ClassRegistry.h"
@@ -204,6 +205,28 @@ TEST_F(ProjectFileTest, DamagedFilesFailTheOpenAndStayUntouched) {
     EXPECT_NE(fresh.caption(), file + QStringLiteral(" - Tarvix")) << damage.name;
   }
   ClassRegistry::global().remove(QStringLiteral("Test.Made"));
+}
+
+TEST_F(ProjectFileTest, PanelAndSheetFilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+  const QString fifo = path(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& special : {QStringLiteral("/dev/zero"), fifo}) {
+    // The panel layout: the open fails, as for any panel that will not load.
+    QByteArray bytes = windowsProject() + "[Panel]\r\nFilePath=" + special.toUtf8() + "\r\n";
+    Project withPanel(*varsTexts);
+    EXPECT_FALSE(withPanel.OpenProject(writeFile(QStringLiteral("panel.ixp"), bytes))) << qPrintable(special);
+
+    // The data sheet beside the project: refused with a message, the rest loads.
+    const QString file = writeFile(QStringLiteral("sheet.ixp"), windowsProject());
+    QFile::remove(path(QStringLiteral("sheet.csv")));
+    ASSERT_TRUE(QFile::link(special, path(QStringLiteral("sheet.csv"))));
+    prompts.records.clear();
+    Project withSheet(*varsTexts);
+    EXPECT_TRUE(withSheet.OpenProject(file)) << qPrintable(special);
+    ASSERT_FALSE(prompts.records.empty()) << qPrintable(special);
+    EXPECT_EQ(prompts.records.back().text, QStringLiteral("Not a regular file")) << qPrintable(special);
+    EXPECT_EQ(withSheet.scripts().rowCount(), 2) << qPrintable(special);
+  }
 }
 
 TEST_F(ProjectFileTest, TwentyFirstMacroFailsTheOpen) {

@@ -7,6 +7,7 @@
 
 #include "automation/bus/BusAddress.h"
 #include "automation/bus/BusNames.h"
+#include "automation/bus/BusSize.h"
 
 namespace tarvixctl {
 
@@ -17,6 +18,8 @@ constexpr int kCallTimeoutMs = 30000;
 const QString kNotRunning = QStringLiteral(
     "Tarvix is not running: nothing answers as %1 on the session bus. Start it, or install its D-Bus "
     "activation file so that the bus starts it.");
+
+const QString kTooLarge = QStringLiteral("The value is larger than the bus accepts: %1 characters at most.");
 
 QVariant readArgument(const QDBusArgument& argument) {
   switch (argument.currentType()) {
@@ -90,6 +93,14 @@ bool BusClient::call(const QString& path, const QString& className, const QStrin
                      QVariant* result) {
   QDBusMessage message = QDBusMessage::createMethodCall(tarvix::bus::kServiceName, fullPath(path),
                                                         tarvix::bus::interfaceName(className), member);
+  // An oversized call is not sent at all: it could leave the program unable
+  // to hear any later call.
+  for (const QVariant& argument : arguments) {
+    if (tarvix::bus::busSize(argument) > tarvix::bus::kMaxValueSize) {
+      error_ = {Failed, 7, kTooLarge.arg(tarvix::bus::kMaxValueSize)};
+      return false;
+    }
+  }
   QVariantList wrapped;
   for (const QVariant& argument : arguments) wrapped.append(QVariant::fromValue(QDBusVariant(argument)));
   message.setArguments(wrapped);

@@ -6,6 +6,7 @@
 #include <QDBusVariant>
 
 #include "automation/bus/BusNames.h"
+#include "automation/bus/BusReceiveLimit.h"
 #include "automation/bus/LogBusObject.h"
 #include "automation/bus/ProjectBusObject.h"
 #include "automation/bus/VarsBusObject.h"
@@ -96,6 +97,7 @@ bool AutomationServer::start() {
     error_ = connection_.lastError().message();
     return false;
   }
+  keepReadingLargeMessages(connection_);
   if (!connection_.registerVirtualObject(kRootPath, bridge_, QDBusConnection::SubPath)) {
     error_ = connection_.lastError().message();
     return false;

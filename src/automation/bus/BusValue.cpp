@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "automation/bus/BusSize.h"
 #include "dispatch/SafeArray.h"
 #include "engine/converter/ValueText.h"
 #include "lang/modLocale.h"
@@ -31,6 +32,8 @@ void registerBusTypes() { qDBusRegisterMetaType<TaggedValue>(); }
 namespace {
 
 constexpr int kTooManyElementsText = 24002;
+constexpr int kTooDeepText = 24020;
+constexpr int kTooLargeText = 24021;
 constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 
 QVariant tagged(const Variant& value) {
@@ -77,7 +80,7 @@ QVariant arrayToBus(const Variant& value, const ObjectPaths& paths) {
 }
 
 // Counts elements across one incoming value, so that a huge array is refused
-// before its elements are converted.
+// before its elements are converted, and the depth of nested arrays.
 class Budget {
  public:
   void take(std::size_t count) {
@@ -85,8 +88,30 @@ class Budget {
     used_ += count;
   }
 
+  // Characters of texts and bytes of byte arrays, against kMaxValueSize.
+  void takeSize(qint64 size) {
+    if (size > kMaxValueSize - size_) raiseError(ErrorNumber::OutOfMemory, LStr(kTooLargeText));
+    size_ += size;
+  }
+
+  // One level deeper for the life of the returned guard.
+  class Level {
+   public:
+    explicit Level(Budget& budget) : budget_(budget) {
+      if (++budget_.depth_ > engine::kMaxNestedArrays) raiseError(ErrorNumber::OutOfStackSpace, LStr(kTooDeepText));
+    }
+    ~Level() { --budget_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Budget& budget_;
+  };
+
  private:
   std::size_t used_ = 0;
+  qint64 size_ = 0;
+  int depth_ = 0;
 };
 
 Variant fromWhole(double value) {
@@ -96,7 +121,8 @@ Variant fromWhole(double value) {
   return Variant(value);
 }
 
-Variant fromTagged(const TaggedValue& value) {
+Variant fromTagged(const TaggedValue& value, Budget& budget) {
+  budget.takeSize(value.text.size());
   Variant result = engine::textToValue(value.text);
   if (result.vartype() != value.code) raiseError(ErrorNumber::TypeMismatch);
   return result;
@@ -148,6 +174,7 @@ Variant readArgument(const QDBusArgument& argument, const ObjectPaths& paths, Bu
     }
     case QDBusArgument::ArrayType: {
       const VarType elementType = elementTypeOf(argument.currentSignature());
+      const Budget::Level level(budget);
       std::vector<Variant> elements;
       {
         const InsideArray inside(argument);
@@ -163,7 +190,7 @@ Variant readArgument(const QDBusArgument& argument, const ObjectPaths& paths, Bu
       if (argument.currentSignature() != QLatin1String("(qs)")) raiseError(ErrorNumber::TypeMismatch);
       TaggedValue value;
       argument >> value;
-      return fromTagged(value);
+      return fromTagged(value, budget);
     }
     default: raiseError(ErrorNumber::TypeMismatch);
   }
@@ -183,9 +210,14 @@ Variant read(const QVariant& value, const ObjectPaths& paths, Budget& budget) {
       return fromWhole(static_cast<double>(value.toULongLong()));
     }
     case QMetaType::Double: return Variant(value.toDouble());
-    case QMetaType::QString: return Variant(value.toString());
+    case QMetaType::QString: {
+      QString text = value.toString();
+      budget.takeSize(text.size());
+      return Variant(std::move(text));
+    }
     case QMetaType::QByteArray: {
       const QByteArray bytes = value.toByteArray();
+      budget.takeSize(bytes.size());
       budget.take(static_cast<std::size_t>(bytes.size()));
       std::vector<Variant> elements;
       elements.reserve(static_cast<std::size_t>(bytes.size()));
@@ -195,6 +227,7 @@ Variant read(const QVariant& value, const ObjectPaths& paths, Budget& budget) {
     case QMetaType::QStringList: {
       const QStringList texts = value.toStringList();
       budget.take(static_cast<std::size_t>(texts.size()));
+      for (const QString& text : texts) budget.takeSize(text.size());
       std::vector<Variant> elements(texts.cbegin(), texts.cend());
       return arrayOf(VarType::String, std::move(elements));
     }
@@ -202,7 +235,7 @@ Variant read(const QVariant& value, const ObjectPaths& paths, Budget& budget) {
   }
   if (value.metaType() == QMetaType::fromType<QDBusVariant>()) return read(value.value<QDBusVariant>().variant(), paths, budget);
   if (value.metaType() == QMetaType::fromType<QDBusArgument>()) return readArgument(value.value<QDBusArgument>(), paths, budget);
-  if (value.metaType() == QMetaType::fromType<TaggedValue>()) return fromTagged(value.value<TaggedValue>());
+  if (value.metaType() == QMetaType::fromType<TaggedValue>()) return fromTagged(value.value<TaggedValue>(), budget);
   if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
     const QString path = value.value<QDBusObjectPath>().path();
     if (path == QLatin1String("/")) return Variant::nothing();

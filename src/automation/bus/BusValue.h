@@ -30,7 +30,9 @@ namespace tarvix::bus {
 // Double would not hold them exactly); arrays of any other element type
 // become arrays of Variants. Dictionaries, file descriptors, signatures and
 // structs other than (qs) are error 13; more than kMaxElements elements in
-// one value is error 7, before any of them is converted.
+// one value is error 7, before any of them is converted, and so are texts and
+// byte arrays of more than kMaxValueSize (BusSize.h) together; arrays nested
+// deeper than engine::kMaxNestedArrays are error 28.
 struct TaggedValue {
   quint16 code = 0;
   QString text;

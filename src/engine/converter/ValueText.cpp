@@ -179,26 +179,47 @@ QString quoted(const QString& text) {
   return u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString arrayText(const Variant& value) {
+void appendValueText(const Variant& input, QString& out);
+
+// Appends to one text, never quoting a nested array: the text grows with the
+// value, whatever the depth.
+void appendArrayText(const Variant& value, QString& out) {
   const SafeArray& array = value.rawArray();
   const int elementCode = int(array.elementType());
-  QString text = QString::number(value.vartype()) + u',';
+  out += QString::number(value.vartype()) + u',';
   const auto& bounds = array.bounds();
   if (!(bounds.size() == 1 && bounds[0].lower == 0)) {
     QStringList dims;
     for (const auto& bound : bounds) dims.append(QStringLiteral("%1 to %2").arg(bound.lower).arg(bound.upper()));
-    text += u'(' + dims.join(QStringLiteral(", ")) + u')';
+    out += u'(' + dims.join(QStringLiteral(", ")) + u')';
   }
-  QStringList elements;
+  out += u'{';
+  bool first = true;
   for (const Variant& element : array.data()) {
+    if (!first) out += u',';
+    first = false;
     if (elementCode == int(VarType::Variant)) {
-      elements.append(quoted(valueToText(element)));
+      if (element.deref().isArray()) {
+        appendArrayText(element.deref(), out);
+      } else {
+        QString item;
+        appendValueText(element, item);
+        out += quoted(item);
+      }
     } else {
       const QString item = scalarText(element);
-      elements.append(elementCode == int(VarType::String) || needsQuotes(item) ? quoted(item) : item);
+      out += elementCode == int(VarType::String) || needsQuotes(item) ? quoted(item) : item;
     }
   }
-  return text + u'{' + elements.join(u',') + u'}';
+  out += u'}';
+}
+
+void appendValueText(const Variant& input, QString& out) {
+  const Variant& value = input.deref();
+  if (value.isEmpty()) out += QStringLiteral("0,");
+  else if (value.isNull()) out += QStringLiteral("1,");
+  else if (value.isArray()) appendArrayText(value, out);
+  else out += QString::number(value.vartype()) + u',' + scalarText(value);
 }
 
 // Reads "(l to u, ...)" at pos; std::nullopt when the text is malformed.
@@ -223,8 +244,56 @@ std::optional<std::vector<SafeArray::Bound>> readBounds(const QString& text, qsi
   return bounds;
 }
 
-// Reads "{e,e,...}" at pos into raw element texts (quotes removed).
-std::optional<QStringList> readElements(const QString& text, qsizetype pos) {
+// Skips a quoted text at pos (on its opening quote).
+bool skipQuoted(const QString& text, qsizetype& pos) {
+  for (++pos; pos < text.size(); ++pos) {
+    if (text[pos] != u'"') continue;
+    if (pos + 1 < text.size() && text[pos + 1] == u'"') {
+      ++pos;
+      continue;
+    }
+    ++pos;
+    return true;
+  }
+  return false;
+}
+
+// Whether an unquoted array ("CODE,{" or "CODE,(") starts at pos.
+bool nestedArrayAt(const QString& text, qsizetype pos) {
+  const qsizetype n = text.size();
+  const qsizetype digits = pos;
+  while (pos < n && text[pos].isDigit()) ++pos;
+  if (pos == digits) return false;
+  while (pos < n && text[pos].isSpace()) ++pos;
+  if (pos >= n || text[pos] != u',') return false;
+  ++pos;
+  while (pos < n && text[pos].isSpace()) ++pos;
+  return pos < n && (text[pos] == u'{' || text[pos] == u'(');
+}
+
+// Moves pos past the nested array that starts there: to the brace that
+// closes its elements.
+bool skipNestedArray(const QString& text, qsizetype& pos) {
+  int depth = 0;
+  while (pos < text.size()) {
+    const QChar c = text[pos];
+    if (c == u'"') {
+      if (!skipQuoted(text, pos)) return false;
+      continue;
+    }
+    ++pos;
+    if (c == u'{') {
+      ++depth;
+    } else if (c == u'}') {
+      if (--depth == 0) return true;
+    }
+  }
+  return false;
+}
+
+// Reads "{e,e,...}" at pos into raw element texts (quotes removed). In an
+// array of Variants, an element may also be an unquoted nested array.
+std::optional<QStringList> readElements(const QString& text, qsizetype pos, bool variants) {
   const qsizetype n = text.size();
   auto skipBlanks = [&] {
     while (pos < n && text[pos].isSpace()) ++pos;
@@ -241,20 +310,13 @@ std::optional<QStringList> readElements(const QString& text, qsizetype pos) {
       skipBlanks();
       QString element;
       if (pos < n && text[pos] == u'"') {
-        ++pos;
-        for (;;) {
-          if (pos >= n) return std::nullopt;
-          if (text[pos] == u'"') {
-            if (pos + 1 < n && text[pos + 1] == u'"') {
-              element += u'"';
-              pos += 2;
-              continue;
-            }
-            ++pos;
-            break;
-          }
-          element += text[pos++];
-        }
+        const qsizetype start = pos;
+        if (!skipQuoted(text, pos)) return std::nullopt;
+        element = text.mid(start + 1, pos - start - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+      } else if (variants && nestedArrayAt(text, pos)) {
+        const qsizetype start = pos;
+        if (!skipNestedArray(text, pos)) return std::nullopt;
+        element = text.mid(start, pos - start);
       } else {
         const qsizetype start = pos;
         while (pos < n && text[pos] != u',' && text[pos] != u'}') ++pos;
@@ -272,7 +334,11 @@ std::optional<QStringList> readElements(const QString& text, qsizetype pos) {
   return elements;
 }
 
-Variant readArray(int elementCode, const QString& text) {
+Variant readValue(const QString& text, int depth);
+
+Variant readArray(int elementCode, const QString& text, int depth) {
+  if (depth > kMaxNestedArrays)
+    raiseError(ErrorNumber::OutOfStackSpace, QStringLiteral("Arrays nested more than %1 deep").arg(kMaxNestedArrays));
   qsizetype pos = 0;
   while (pos < text.size() && text[pos].isSpace()) ++pos;
   std::optional<std::vector<SafeArray::Bound>> bounds;
@@ -280,7 +346,7 @@ Variant readArray(int elementCode, const QString& text) {
     bounds = readBounds(text, pos);
     if (!bounds) mismatch();
   }
-  const auto elements = readElements(text, pos);
+  const auto elements = readElements(text, pos, elementCode == int(VarType::Variant));
   if (!elements) mismatch();
   if (!bounds) bounds = std::vector<SafeArray::Bound>{{0, std::int32_t(elements->size())}};
   // The product of the counts must equal the number of elements given; the
@@ -293,22 +359,12 @@ Variant readArray(int elementCode, const QString& text) {
   for (qsizetype i = 0; i < elements->size(); ++i) {
     const QString& element = elements->at(i);
     array->data()[std::size_t(i)] =
-        elementCode == int(VarType::Variant) ? textToValue(element) : readScalar(elementCode, element);
+        elementCode == int(VarType::Variant) ? readValue(element, depth + 1) : readScalar(elementCode, element);
   }
   return Variant(array.get());
 }
 
-}  // namespace
-
-QString valueToText(const Variant& input) {
-  const Variant& value = input.deref();
-  if (value.isEmpty()) return QStringLiteral("0,");
-  if (value.isNull()) return QStringLiteral("1,");
-  if (value.isArray()) return arrayText(value);
-  return QString::number(value.vartype()) + u',' + scalarText(value);
-}
-
-Variant textToValue(const QString& text) {
+Variant readValue(const QString& text, int depth) {
   const qsizetype comma = text.indexOf(u',');
   const QString codeText = (comma < 0 ? text : text.left(comma)).trimmed();
   const QString valueText = comma < 0 ? QString() : text.mid(comma + 1);
@@ -320,8 +376,18 @@ Variant textToValue(const QString& text) {
   if (code == int(VarType::Object)) mismatch();
   if (comma < 0) raiseError(ErrorNumber::InvalidProcedureCall);
   if (isScalarCode(code)) return readScalar(code, valueText);
-  if ((code & kArrayBit) && isArrayElementCode(code & ~kArrayBit)) return readArray(code & ~kArrayBit, valueText);
+  if ((code & kArrayBit) && isArrayElementCode(code & ~kArrayBit)) return readArray(code & ~kArrayBit, valueText, depth);
   raiseError(ErrorNumber::InvalidProcedureCall);
 }
+
+}  // namespace
+
+QString valueToText(const Variant& value) {
+  QString text;
+  appendValueText(value, text);
+  return text;
+}
+
+Variant textToValue(const QString& text) { return readValue(text, 1); }
 
 }  // namespace tarvix::engine

@@ -29,13 +29,21 @@ namespace tarvix::engine {
 // storage order, the first index varying slowest. An element is its value
 // text; string elements are always in double quotes and any element with a
 // blank, comma, brace or quote is quoted, inner quotes doubled. Elements of
-// an array of Variants (8204) are each a full type-and-text form in quotes:
+// an array of Variants (8204) are each a full type-and-text form in quotes,
+// except an element that is itself an array, which stands unquoted, so that
+// the text grows with the value and not with its depth (the quoted form is
+// read too):
 //   8195,{1,2,3}      8200,{"a","b,c",""}      8197,(1 to 2,0 to 1){1,2,3,4}
-//   8204,{"3,7","8,x","8204,{""11,True""}"}
+//   8204,{"3,7","8,x",8204,{"11,True"}}
+//
+// Reading refuses arrays nested more than kMaxNestedArrays deep (error 28):
+// the text may come from another program.
 //
 // Object references have no text form: both directions raise error 13 for
 // code 9, as for any text that is not a value of its code; an unknown code
 // raises error 5.
+inline constexpr int kMaxNestedArrays = 64;
+
 QString valueToText(const Variant& value);
 Variant textToValue(const QString& text);
 

@@ -19,6 +19,7 @@
 #include "base/PromptService.h"
 #include "base/TextFile.h"
 #include "dispatch/ClassRegistry.h"
+#include "dispatch/MemoryBudget.h"
 #include "dispatch/TextLocale.h"
 #include "engine/language/Script.h"
 #include "engine/language/scripting/ScriptingClasses.h"
@@ -85,7 +86,9 @@ int usage(FILE* stream, int code) {
                                    "  FILE...          the script files, the modules of the script in order\n"
                                    "\n"
                                    "Exit codes: 0 done, 1 a compile or runtime error or an unreadable file,\n"
-                                   "2 wrong usage."));
+                                   "2 wrong usage.\n"
+                                   "\n"
+                                   "TARVIX_SCRIPT_MEMORY_MB sets the script's memory budget in MiB (default 1024)."));
   return code;
 }
 
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
   }
   if (files.isEmpty()) return usage(stderr, 2);
 
+  tarvix::setMemoryBudgetFromEnvironment();
   useSystemLocale();
   ConsolePrompts prompts;
   tarvix::setPrompts(&prompts);

@@ -1,6 +1,8 @@
 #include "engine/language/Execution.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <new>
 #include <optional>
@@ -33,6 +35,15 @@ constexpr int kMaxNested = 60;
 // Room above a frame's operand stack for the VM's own temporaries.
 constexpr int kFrameMargin = 4;
 constexpr long long kCheckInterval = 1024;
+// A nested call lets the event loop run at least this often (ms)...
+constexpr long long kNestedEventGapMs = 10;
+// ...and a Class_Terminate that a Stop runs may take this long (ms).
+constexpr long long kTeardownGraceMs = 500;
+
+// Real time, not the clock tests may set: it paces the event loop.
+long long steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 thread_local Execution* currentExecution = nullptr;
 
@@ -746,7 +757,7 @@ bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
   if (!errorRecorded_) recordError(e, frames_.empty() ? nullptr : &frames_.back());
   while (frames_.size() > stopDepth) {
     Frame& f = frames_.back();
-    if (f.resumeNext) {
+    if (f.resumeNext && !cutting_) {
       runtime_.err().set(e.number(), e.description().isEmpty() ? standardErrorText(e.number()) : e.description(),
                          e.source().isEmpty() ? QStringLiteral("Script runtime error") : e.source());
       errorRecorded_ = false;
@@ -795,6 +806,12 @@ bool Execution::run(std::size_t stopDepth) {
       errorRecorded_ = false;
       throw *error;
     }
+    if (abortRequested_) {
+      // Work that a Stop cut short fails; the script is stopped, not in error.
+      abortRequested_ = false;
+      state_ = FiberState::Idle;
+      return false;
+    }
     state_ = FiberState::Error;
     entries_.clear();
     return true;
@@ -811,9 +828,26 @@ bool Execution::statementCheck() {
   return suspend;
 }
 
+// A nested call (Class_Terminate, a member of a script object called by the
+// host) runs to its end without yielding, but not past a Stop: now and then
+// it lets the event loop run, so that the program stays responsive and a
+// Stop can arrive, and a Stop ends it with an error no On Error takes.
+void Execution::nestedCheck() {
+  const long long now = steadyMs();
+  if (now - lastEventsMs_ >= kNestedEventGapMs) {
+    lastEventsMs_ = now;
+    QCoreApplication::processEvents();
+  }
+  if (abortRequested_ || (teardownSinceMs_ >= 0 && now - teardownSinceMs_ > kTeardownGraceMs)) {
+    cutting_ = true;
+    raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("The script was stopped"));
+  }
+}
+
 bool Execution::sliceCheck() {
   if (nested_ > 0) {
     countdown_ = kCheckInterval;
+    nestedCheck();
     return false;
   }
   if (abortRequested_) {
@@ -1913,7 +1947,11 @@ void Execution::abort() {
     checkAtNextStatement();
     return;
   }
+  // Releasing the objects runs their Class_Terminate, each cut short if it
+  // runs on too long.
+  teardownSinceMs_ = steadyMs();
   reset();
+  teardownSinceMs_ = -1;
   state_ = FiberState::Idle;
 }
 
@@ -1947,9 +1985,11 @@ Variant Execution::callNested(int proc, DispatchObject* me, std::span<Variant> a
     Execution& e;
     long long countdown;
     ~Leave() {
-      --e.nested_;
+      if (--e.nested_ == 0) e.cutting_ = false;
       --e.active_;
       e.countdown_ = countdown;
+      // A Stop that came during the call ends the caller at its next statement.
+      if (e.abortRequested_) e.checkAtNextStatement();
     }
   } leave{*this, savedCountdown};
   try {

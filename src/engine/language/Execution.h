@@ -58,6 +58,9 @@ class Execution {
   void abort();
 
   FiberState state() const { return state_; }
+  // Whether abort() was called while the fiber was busy (in a host call or
+  // a nested call): it ends at its next statement.
+  bool abortRequested() const { return abortRequested_; }
   bool isRunnable() const;
   // Whether the fiber is inside runSlice (for example in a host call).
   bool isBusy() const { return active_ > 0; }
@@ -123,6 +126,7 @@ class Execution {
   // run out: pins to let go and the time-slice check; true to suspend.
   bool statementCheck();
   bool sliceCheck();
+  void nestedCheck();
   // A pin must be let go at the next statement start of its frame: the
   // countdown is held at zero until then (heldCountdown_ keeps the rest).
   void holdCountdownForPins() {
@@ -167,6 +171,11 @@ class Execution {
   bool pauseRequested_ = false;
   bool delayRequested_ = false;
   bool abortRequested_ = false;
+  // A nested call is being cut short by a Stop: no On Error handler takes
+  // the error that ends it.
+  bool cutting_ = false;
+  long long lastEventsMs_ = 0;      // when a nested call last let the event loop run
+  long long teardownSinceMs_ = -1;  // when a Stop began releasing the script's objects
   std::size_t stepDepth_ = 0;
   bool stepping_ = false;
   int active_ = 0;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "BusFixture.h"
+#include "automation/bus/BusSize.h"
 #include "automation/bus/BusValue.h"
 #include "dispatch/SafeArray.h"
 #include "engine/converter/ValueText.h"
@@ -176,9 +177,32 @@ TEST_F(AutomationServerTest, DataSheetCellsReadAndWrite) {
   EXPECT_TRUE(window->project().isModified());
 }
 
+TEST_F(AutomationServerTest, OversizedCallsAreRefusedAndTheServerStillAnswers) {
+  // A byte array just above the limit (the protocol carries arrays up to
+  // 64 MiB), and texts just above the limit and large enough to stop the
+  // connection from reading further calls if it were held against the bus
+  // library's limit.
+  QDBusMessage refused = call(QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetValue"),
+                              {4, QByteArray(bus::kMaxValueSize + 1, 'b')});
+  EXPECT_EQ(errorNumber(refused), 7) << refused.errorMessage().toStdString();
+  const qsizetype sizes[] = {bus::kMaxValueSize + 1, qsizetype(65) << 20};
+  for (const qsizetype size : sizes) {
+    SCOPED_TRACE(size);
+    const QString sent = QStringLiteral("8,") + QString(size, u'x');
+    QDBusMessage reply = call(QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetText"), {4, sent});
+    EXPECT_EQ(errorNumber(reply), 7) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.errorMessage(), LStr(24021));
+    // The next call is heard and answered.
+    value(call(QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetText"), {4, QStringLiteral("3,42")}));
+    EXPECT_EQ(text(4), QStringLiteral("3,42"));
+  }
+}
+
 TEST_F(AutomationServerTest, FailuresComeBackAsAutomationErrorsWithNumberAndDescription) {
   const qint32 number = addScript(QStringLiteral("a.vbs"), kIdle);
   const QString script = bus::scriptPath(number).mid(bus::kRootPath.size() + 1);
+  const int depth = engine::kMaxNestedArrays + 1;
+  const QString tooDeep = QStringLiteral("8204,{").repeated(depth) + QStringLiteral("\"3,1\"") + QStringLiteral("}").repeated(depth);
   const struct {
     QString path, cls, member;
     QVariantList arguments;
@@ -191,6 +215,7 @@ TEST_F(AutomationServerTest, FailuresComeBackAsAutomationErrorsWithNumberAndDesc
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("Value"), {100000}, 9},
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("Value"), {QStringLiteral("abc")}, 13},
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetText"), {1, QStringLiteral("99,x")}, 5},
+      {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetText"), {1, tooDeep}, 28},
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetValue"), {1, QVariantMap{{QStringLiteral("k"), 1}}}, 13},
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetValue"), {1, QVariant::fromValue(TaggedValue{3, QStringLiteral("8,x")})}, 13},
       {QStringLiteral("Vars"), QStringLiteral("Vars"), QStringLiteral("SetValue"), {1, QVariant::fromValue(qulonglong(1) << 60)}, 6},

@@ -16,7 +16,11 @@ QString configText(const QString& socketDir, const QString& serviceDir) {
                      "<busconfig>\n"
                      "  <type>session</type>\n"
                      "  <listen>unix:dir=%1</listen>\n"
-                     "  <auth>EXTERNAL</auth>\n")
+                     "  <auth>EXTERNAL</auth>\n"
+                     // The limits of the usual session bus, which lets large calls through.
+                     "  <limit name=\"max_incoming_bytes\">1000000000</limit>\n"
+                     "  <limit name=\"max_outgoing_bytes\">1000000000</limit>\n"
+                     "  <limit name=\"max_message_size\">1000000000</limit>\n")
                      .arg(socketDir);
   if (!serviceDir.isEmpty()) text += QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceDir);
   text += QStringLiteral(

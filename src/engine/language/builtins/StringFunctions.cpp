@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "dispatch/MemoryBudget.h"
 #include "dispatch/SafeArray.h"
 #include "engine/language/builtins/BuiltinSupport.h"
 
@@ -114,6 +115,7 @@ Variant replace(BuiltinCall& c) {
   while (count != 0) {
     const qsizetype found = rest.indexOf(*find, pos, caseOf(mode));
     if (found < 0) break;
+    checkTextLength(out.size() + (found - pos) + with->size());
     out += rest.mid(pos, found - pos);
     out += *with;
     pos = found + find->size();
@@ -129,8 +131,14 @@ Variant replace(BuiltinCall& c) {
 // occurrence instead of allocating one of its own.
 class PartList {
  public:
-  void add(QStringView part) { parts_.push_back(part.size() > kLongPart ? Variant::text(part) : shared(part)); }
-  void add(Variant part) { parts_.push_back(std::move(part)); }
+  void add(QStringView part) {
+    makeRoom();
+    parts_.push_back(part.size() > kLongPart ? Variant::text(part) : shared(part));
+  }
+  void add(Variant part) {
+    makeRoom();
+    parts_.push_back(std::move(part));
+  }
   qsizetype size() const { return static_cast<qsizetype>(parts_.size()); }
   Variant array() && { return Variant(new SafeArray(std::move(parts_), VarType::String)); }
 
@@ -160,6 +168,11 @@ class PartList {
       }
       if (slot.rawString() == part) return slot;
     }
+  }
+
+  // Many short parts of a long text would take many times its memory.
+  void makeRoom() const {
+    if (parts_.size() >= maxElementsInBudget()) raiseError(ErrorNumber::OutOfMemory);
   }
 
   std::array<Variant, kSlots> kept_;
@@ -250,7 +263,14 @@ Variant trim(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(
 Variant ltrim(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(trimSpaces(c.arg(0).toString(), true, false)); }
 Variant rtrim(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(trimSpaces(c.arg(0).toString(), false, true)); }
 
-Variant space(BuiltinCall& c) { return Variant(QString(nonNegative(c.arg(0)), u' ')); }
+// A text of n copies of one character, refused before it is made when it
+// would not fit the memory budget.
+Variant filled(qsizetype n, QChar fill) {
+  checkTextLength(n);
+  return Variant(QString(n, fill));
+}
+
+Variant space(BuiltinCall& c) { return filled(nonNegative(c.arg(0)), u' '); }
 
 QChar charFromCode(std::int32_t code) {
   if (code < -32768 || code > 65535) invalidArgument();
@@ -270,7 +290,7 @@ Variant string(BuiltinCall& c) {
   } else {
     fill = charFromCode((ch.toLong() % 256 + 256) % 256);
   }
-  return Variant(QString(n, fill));
+  return filled(n, fill);
 }
 
 Variant strComp(BuiltinCall& c) {

@@ -6,6 +6,24 @@ namespace tarvix::regexp {
 namespace {
 
 constexpr int kRegExpSyntaxError = 5017;
+constexpr int kRegExpGaveUp = 5022;
+
+// The library answers an invalid match when it gives up (its match limit,
+// its stack): that is no answer, so it must not read as "no match".
+const QRegularExpressionMatch& checked(const QRegularExpressionMatch& m) {
+  if (!m.isValid()) raiseError(kRegExpGaveUp);
+  return m;
+}
+
+// Whether the iterator holds another match. An iterator also ends invalid
+// when the library gave up on the next match, and after an empty match at
+// the end of the subject; matching once more from where the last match ended
+// (resumeAt) tells the two apart.
+bool hasNextMatch(const QRegularExpressionMatchIterator& it, const QString& subject, qsizetype resumeAt) {
+  if (it.hasNext()) return true;
+  if (!it.isValid()) checked(it.regularExpression().match(subject, resumeAt));
+  return false;
+}
 
 // A text argument: Null counts as an empty text.
 QString textArg(const Call& call, std::size_t i) {
@@ -120,14 +138,14 @@ const QRegularExpression& RegExp::compiled() {
   return regex_;
 }
 
-bool RegExp::test(const QString& subject) { return compiled().match(subject).hasMatch(); }
+bool RegExp::test(const QString& subject) { return checked(compiled().match(subject)).hasMatch(); }
 
 QString RegExp::replace(const QString& subject, const QString& replacement) {
   const QRegularExpression& re = compiled();
   QString out;
   qsizetype copied = 0;
   QRegularExpressionMatchIterator it = re.globalMatch(subject);
-  while (it.hasNext()) {
+  while (hasNextMatch(it, subject, copied)) {
     const QRegularExpressionMatch m = it.next();
     out += QStringView(subject).mid(copied, m.capturedStart(0) - copied);
     out += expandReplacement(replacement, partsOf(subject, m));
@@ -144,8 +162,10 @@ Variant RegExp::executeMember(Call& call) {
   const QString subject = textArg(call, 0);
   std::vector<Variant> matches;
   QRegularExpressionMatchIterator it = compiled().globalMatch(subject);
-  while (it.hasNext()) {
+  qsizetype resumeAt = 0;
+  while (hasNextMatch(it, subject, resumeAt)) {
     const QRegularExpressionMatch m = it.next();
+    resumeAt = m.capturedEnd(0);
     matches.emplace_back(ObjectRef(new Match(m.captured(0), m.capturedStart(0), subMatchesOf(m))));
     if (!global_) break;
   }

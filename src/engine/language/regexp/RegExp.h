@@ -43,7 +43,8 @@ class ItemList final : public DispatchClass<ItemList> {
 };
 
 // The RegExp object: Pattern, Global, IgnoreCase, Multiline, Test, Execute
-// and Replace. A pattern that is not a valid expression raises 5017 when used.
+// and Replace. A pattern that is not a valid expression raises 5017 when used;
+// a match that the library gives up on (catastrophic backtracking) raises 5022.
 class RegExp final : public DispatchClass<RegExp> {
  public:
   static const MemberTable<RegExp>& table();

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include "base/TextFile.h"
+#include "dispatch/MemoryBudget.h"
 #include "engine/language/Execution.h"
 #include "engine/language/Runtime.h"
 #include "engine/language/scripting/FilePaths.h"
@@ -82,8 +83,11 @@ Ref<TextStream> TextStream::open(const QString& path, IoMode mode, bool create, 
   Ref<TextStream> stream(new TextStream(path, mode, format));
   if (mode == IoMode::Reading) {
     if (exists) {
-      const std::optional<QByteArray> bytes = readFileBytes(path);
-      if (!bytes) raiseError(ErrorNumber::PermissionDenied);
+      // A file whose text would not fit the memory budget is refused before
+      // any of it is read.
+      ReadFailure failure = ReadFailure::None;
+      const std::optional<QByteArray> bytes = readFileBytes(path, nullptr, memoryBudget() / 2, &failure);
+      if (!bytes) raiseError(failure == ReadFailure::TooLarge ? ErrorNumber::OutOfMemory : ErrorNumber::PermissionDenied);
       stream->text_ = decodeText(*bytes);
     }
     return stream;
@@ -94,7 +98,7 @@ Ref<TextStream> TextStream::open(const QString& path, IoMode mode, bool create, 
     if (!file.open(QIODevice::WriteOnly)) raiseError(ErrorNumber::PermissionDenied);
   } else if (!info.isWritable()) {
     raiseError(ErrorNumber::PermissionDenied);
-  } else if (mode == IoMode::Appending) {
+  } else if (mode == IoMode::Appending && info.isFile()) {
     // Appending keeps the file's own encoding when it is UTF-16.
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.read(2) == QByteArray("\xFF\xFE")) stream->format_ = TextFormat::Unicode;
