@@ -178,19 +178,24 @@ ReadAllText(path) gives the whole content of a file.
 Main writes two lines to a file in the temporary folder, prints the content
 and deletes the file again.');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
-''' Prints the files of a folder whose extension matches; "" for every file.
+''' Prints the files of a folder whose extension matches ("" for every file),
+'' then how many there were, also when there were none.
 Sub ListFiles(folder, extension)
-  Dim fso, file
+  Dim fso, file, count, kind
   Set fso = CreateObject("Scripting.FileSystemObject")
   If Not fso.FolderExists(folder) Then
     Ext.Print "No folder " & folder
     Exit Sub
   End If
+  count = 0
   For Each file In fso.GetFolder(folder).Files
     If extension = "" Or LCase(fso.GetExtensionName(file.Name)) = LCase(extension) Then
       Ext.Print file.Name & " (" & file.Size & " bytes)"
+      count = count + 1
     End If
   Next
+  If extension = "" Then kind = "" Else kind = "." & extension & " "
+  Ext.Print count & " " & kind & "file(s) in " & folder
 End Sub
 
 Sub Main()
@@ -202,7 +207,10 @@ End Sub
 True,'Bank\Files and Folders\List the files of a folder',
 'ListFiles(folder, extension) prints the name and size of every file in a
 folder whose extension matches (without regard to letter case); an empty
-extension lists every file.');
+extension lists every file. A last line gives how many files matched, so a
+folder without any still shows a result.
+
+Main lists the .txt files of the temporary folder.');
 
 -- Text
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0005-4A52-9C31-5E2A6B1C0005',True,'Text');

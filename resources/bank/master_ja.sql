@@ -174,19 +174,24 @@ True,'Bank\ファイルとフォルダ\ログ ファイルに追記する',
 Main は一時フォルダのファイルに 2 行を書き、内容を表示してからファイルを
 削除します。');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
-''' Prints the files of a folder whose extension matches; "" for every file.
+''' Prints the files of a folder whose extension matches ("" for every file),
+'' then how many there were, also when there were none.
 Sub ListFiles(folder, extension)
-  Dim fso, file
+  Dim fso, file, count, kind
   Set fso = CreateObject("Scripting.FileSystemObject")
   If Not fso.FolderExists(folder) Then
-    Ext.Print "No folder " & folder
+    Ext.Print "フォルダがありません: " & folder
     Exit Sub
   End If
+  count = 0
   For Each file In fso.GetFolder(folder).Files
     If extension = "" Or LCase(fso.GetExtensionName(file.Name)) = LCase(extension) Then
       Ext.Print file.Name & " (" & file.Size & " bytes)"
+      count = count + 1
     End If
   Next
+  If extension = "" Then kind = "" Else kind = "." & extension & " "
+  Ext.Print folder & " の " & kind & "ファイル: " & count & " 個"
 End Sub
 
 Sub Main()
@@ -198,7 +203,10 @@ End Sub
 True,'Bank\ファイルとフォルダ\フォルダのファイルを一覧する',
 'ListFiles(folder, extension) はフォルダ内で拡張子が一致する (大文字と小文字を
 区別しない) ファイルの名前とサイズを表示します。拡張子が空ならすべての
-ファイルを表示します。');
+ファイルを表示します。最後の行に一致したファイルの数を表示するので、
+該当するファイルがないフォルダでも結果がわかります。
+
+Main は一時フォルダの .txt ファイルを一覧します。');
 
 -- Text
 INSERT INTO category(cat_guid,locked,name) VALUES('7B0D2F10-0005-4A52-9C31-5E2A6B1C0005',True,'テキスト');

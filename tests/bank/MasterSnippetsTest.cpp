@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QElapsedTimer>
 
 #include "bank/BankIntegrity.h"
@@ -13,8 +14,21 @@ constexpr qint64 kLongestRunMs = 20000;
 
 // Every program of the masters the build made runs as written: added to a
 // project as the bank window adds it, its Main runs to the end without an
-// error and prints something.
-class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterface<const char*> {};
+// error and prints something. The temporary folder the snippets use is the
+// fixture's own, holding one text file and one other file.
+class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("tmp")));
+    writeFile(QStringLiteral("tmp/notes.txt"), "hello");
+    writeFile(QStringLiteral("tmp/other.log"), "x");
+    qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+  }
+  void TearDown() override { qputenv("TMPDIR", savedTemp_); }
+
+ private:
+  QByteArray savedTemp_ = qgetenv("TMPDIR");
+};
 
 TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
   const QString lang = QString::fromLatin1(GetParam());
@@ -26,6 +40,7 @@ TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
   const auto categories = bank.ReadCategories();
   ASSERT_TRUE(categories);
   EXPECT_GE(categories->size(), 8u);
+  bool listed = false;
   for (const BankCategory& category : *categories) {
     EXPECT_FALSE(category.programs.empty()) << category.name.toStdString();
     for (const BankProgramRow& program : category.programs) {
@@ -44,8 +59,15 @@ TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
       while (script->scriptState() == 1 && clock.elapsed() < kLongestRunMs) runUntil([] { return false; }, 10);
       EXPECT_EQ(script->scriptState(), 0) << name << "\n" << script->output().join(u'\n').toStdString();
       EXPECT_FALSE(script->output().isEmpty()) << name;
+      if (source->contains(QStringLiteral("Sub ListFiles"))) {
+        listed = true;
+        EXPECT_EQ(script->output().first(), QStringLiteral("notes.txt (5 bytes)")) << name;
+        EXPECT_EQ(script->output().size(), 2) << name;
+        EXPECT_TRUE(script->output().last().contains(u'1')) << name;
+      }
     }
   }
+  EXPECT_TRUE(listed) << "the folder listing is in the master";
   EXPECT_TRUE(prompts.records.empty());
 }
 
