@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <QApplication>
@@ -21,7 +22,11 @@ void useOwnSurroundings(const QTemporaryDir& root) {
     return path.toLocal8Bit();
   };
   qputenv("HOME", folder("home"));
-  qputenv("TMPDIR", folder("tmp"));
+  // Like /tmp: tests that drop the superuser's rights reach their folders.
+  const QByteArray temporary = folder("tmp");
+  ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+  ::chmod(temporary.constData(), 01777);
+  qputenv("TMPDIR", temporary);
   qputenv("XDG_DATA_HOME", folder("data"));
   qputenv("XDG_CONFIG_HOME", folder("config"));
   qputenv("XDG_CACHE_HOME", folder("cache"));
