@@ -14,6 +14,7 @@ packages=(
   lua5.4 python3 tzdata
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
   weasyprint python3-markdown poppler-utils
+  libsystemd-dev
   dpkg-dev file strace
   scdoc man-db groff-base lintian appstream
 )

@@ -161,19 +161,24 @@ True,'Bank\Files and Folders\Append to a log file',
 
 Main writes two lines to a file in the temporary folder, prints the content and deletes the file again.');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
-''' Prints the files of a folder whose extension matches; "" for every file.
+''' Prints the files of a folder whose extension matches ("" for every file),
+'' then how many there were, also when there were none.
 Sub ListFiles(folder, extension)
-  Dim fso, file
+  Dim fso, file, count, kind
   Set fso = CreateObject("Scripting.FileSystemObject")
   If Not fso.FolderExists(folder) Then
     Ext.Print "No folder " & folder
     Exit Sub
   End If
+  count = 0
   For Each file In fso.GetFolder(folder).Files
     If extension = "" Or LCase(fso.GetExtensionName(file.Name)) = LCase(extension) Then
       Ext.Print file.Name & " (" & file.Size & " bytes)"
+      count = count + 1
     End If
   Next
+  If extension = "" Then kind = "" Else kind = "." & extension & " "
+  Ext.Print count & " " & kind & "file(s) in " & folder
 End Sub
 
 Sub Main()
@@ -189,7 +194,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\Files and Folders\List the files of a folder',
-'ListFiles(folder, extension) prints the name and size of every file in a folder whose extension matches (without regard to letter case); an empty extension lists every file.
+'ListFiles(folder, extension) prints the name and size of every file in a folder whose extension matches (without regard to letter case); an empty extension lists every file. A last line gives how many files matched, so a folder without any still shows a result.
 
 Main makes a folder of its own in the temporary folder with one text file in it, lists it and deletes the folder again.');
 

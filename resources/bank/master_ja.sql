@@ -160,19 +160,24 @@ True,'Bank\ファイルとフォルダ\ログ ファイルに追記する',
 
 Main は一時フォルダのファイルに 2 行を書き、内容を表示してからファイルを削除します。');
 INSERT INTO [7B0D2F10-0004-4A52-9C31-5E2A6B1C0004](source,locked,title,readme) VALUES(
-''' Prints the files of a folder whose extension matches; "" for every file.
+''' Prints the files of a folder whose extension matches ("" for every file),
+'' then how many there were, also when there were none.
 Sub ListFiles(folder, extension)
-  Dim fso, file
+  Dim fso, file, count, kind
   Set fso = CreateObject("Scripting.FileSystemObject")
   If Not fso.FolderExists(folder) Then
-    Ext.Print "No folder " & folder
+    Ext.Print "フォルダがありません: " & folder
     Exit Sub
   End If
+  count = 0
   For Each file In fso.GetFolder(folder).Files
     If extension = "" Or LCase(fso.GetExtensionName(file.Name)) = LCase(extension) Then
       Ext.Print file.Name & " (" & file.Size & " bytes)"
+      count = count + 1
     End If
   Next
+  If extension = "" Then kind = "" Else kind = "." & extension & " "
+  Ext.Print folder & " の " & kind & "ファイル: " & count & " 個"
 End Sub
 
 Sub Main()
@@ -188,7 +193,7 @@ Sub Main()
 End Sub
 ',
 True,'Bank\ファイルとフォルダ\フォルダのファイルを一覧する',
-'ListFiles(folder, extension) はフォルダ内で拡張子が一致する (大文字と小文字を区別しない) ファイルの名前とサイズを表示します。拡張子が空ならすべてのファイルを表示します。
+'ListFiles(folder, extension) はフォルダ内で拡張子が一致する (大文字と小文字を区別しない) ファイルの名前とサイズを表示します。拡張子が空ならすべてのファイルを表示します。最後の行に一致したファイルの数を表示するので、該当するファイルがないフォルダでも結果がわかります。
 
 Main は一時フォルダの中に専用のフォルダを作ってテキスト ファイルを 1 つ置き、それを一覧してからフォルダを削除します。');
 

@@ -2,8 +2,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Attendance.h"
 #include "app/LaunchArguments.h"
+#include "app/PromptReports.h"
+#include "app/ServiceManager.h"
 #include "app/Startup.h"
+#include "app/UnattendedPrompts.h"
 #include "app/windows/frmSplash.h"
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusAddress.h"
@@ -18,6 +22,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/windows/QtPrompts.h"
+#include "project/MessageLog.h"
+#include "project/Project.h"
 
 namespace {
 
@@ -50,9 +56,15 @@ int main(int argc, char* argv[]) {
   // the bus name.
   QGuiApplication::setDesktopFileName(bus::kServiceName);
   const LaunchArguments launch = ParseLaunchArguments(app.arguments());
+  const Attendance attendance = Attendance::ofThisProcess(launch.automation);
+  StartupMode mode;
+  mode.automation = launch.automation;
+  if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
 
+  // A later start hands its project to the running program.
+  const StartupRequest request = StartupRequestOf(mode.words, mode.wordCount);
   SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
-  if (!instance.claim()) return 0;
+  if (!instance.claim(request.openWanted ? request.projectPath : QString())) return 0;
   // From here on Ctrl+C and SIGTERM close the main window as a forced close
   // does, once it is loaded.
   frmMain* mainWindow = nullptr;
@@ -60,14 +72,22 @@ int main(int argc, char* argv[]) {
   TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, [&mainWindow, &terminated] {
     terminated = true;
+    service::notifyStopping();
     if (mainWindow) mainWindow->forceClose();
     // A message box that waits would keep the program from ending: the
     // event loop's quit reaches it only once the loop runs.
     if (QWidget* prompt = QApplication::activeModalWidget()) prompt->close();
   });
   InitLocale();
+  // Where nobody may be at the screen, each prompt is answered at once while
+  // nobody is.
   QtPrompts qtPrompts;
-  setPrompts(&qtPrompts);
+  UnattendedPrompts unattendedPrompts(
+      qtPrompts, [&] { return attendance.unattended(mainWindow && mainWindow->isVisible()); },
+      [&mainWindow](const QString& line, int style) {
+        ReportUnattendedPrompt(mainWindow ? &mainWindow->project().log() : nullptr, line, style);
+      });
+  setPrompts(attendance.mayBeUnattended() ? static_cast<PromptService*>(&unattendedPrompts) : &qtPrompts);
   const struct ResetPrompts {
     ~ResetPrompts() { setPrompts(nullptr); }
   } resetPrompts;
@@ -82,15 +102,18 @@ int main(int argc, char* argv[]) {
     // The process-wide engine root and context live until the process ends.
     const Ref<engine::EngineRoot> processRoot = makeRef<engine::EngineRoot>();
     frmMain window(*processRoot->defaultContext());
+    ForwardLogToJournal(window.project().log());
     // The program ends with the main window's accepted close, also while the
     // window is hidden in the notification area.
     QApplication::setQuitOnLastWindowClosed(false);
     bool closed = false;
     QObject::connect(&window, &frmMain::closeAccepted, &app, [&closed] {
       closed = true;
+      service::notifyStopping();
       QCoreApplication::quit();
     });
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &frmMain::bringForward);
+    QObject::connect(&instance, &SingleInstance::openRequested, &window, &frmMain::openHandedProject);
     mainWindow = &window;
     const struct ForgetWindow {
       frmMain*& window;
@@ -100,13 +123,13 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<bus::AutomationServer> server = startAutomationServer(window);
     if (launch.automation && !server) return 1;
 
-    StartupMode mode;
-    mode.automation = launch.automation;
-    if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
     if (!closed && !RunStartup(window, mode)) return 1;
     splash.close();
     // A close during start-up (Ctrl+C while a message box waited) ends here.
-    return closed ? 0 : QApplication::exec();
+    if (closed) return 0;
+    const service::Watchdog watchdog;
+    service::notifyReady();
+    return QApplication::exec();
   } catch (...) {
     splash.close();
     prompts().messageBox(LStr(kStartFailedText), MsgBox::Critical, applicationTitle());

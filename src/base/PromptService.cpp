@@ -1,6 +1,18 @@
 #include "base/PromptService.h"
 
 namespace tarvix {
+
+int MsgBox::cautiousAnswer(int style) {
+  switch (buttonsOf(style)) {
+    case OkCancel:
+    case YesNoCancel:
+    case RetryCancel: return Cancel;
+    case AbortRetryIgnore: return Abort;
+    case YesNo: return No;
+    default: return Ok;
+  }
+}
+
 namespace {
 
 int firstButtonOf(int style) {

@@ -15,6 +15,9 @@ enum Default : int { DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 inline int buttonsOf(int style) { return style & 0xF; }
 inline int iconOf(int style) { return style & 0xF0; }
+// The answer that commits to nothing, for a box nobody sees: Cancel where
+// the box has it, else No or Abort, otherwise OK.
+int cautiousAnswer(int style);
 }  // namespace MsgBox
 
 struct FileDialogRequest {

@@ -1,5 +1,7 @@
 #include "platform/ProcessSearch.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <QDir>
@@ -20,6 +22,24 @@ bool isProcessFolder(const QString& name) {
   return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+// The superuser can read every process's executable link, so the owner is
+// checked on its own: the real user id on the "Uid:" line of the status
+// file. The folder's owner would not do: the folder of a process that may
+// not be dumped belongs to root whoever runs it.
+bool ownedByThisUser(const QString& processFolder) {
+  QFile status(processFolder + QStringLiteral("/status"));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  // Files under /proc have no size, so the whole text is read at once.
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("Uid:")) continue;
+    const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+    bool ok = false;
+    const uint realId = ids.value(0).toUInt(&ok);
+    return ok && realId == ::getuid();
+  }
+  return false;
+}
+
 QString executableOf(const QString& processFolder) {
   static const QString deletedMark = QStringLiteral(" (deleted)");
   QString target = QFile::symLinkTarget(processFolder + QStringLiteral("/exe"));
@@ -35,7 +55,7 @@ bool FindProcess(const QString& executableName) {
   const QDir proc(QStringLiteral("/proc"));
   const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& entry : entries) {
-    if (!isProcessFolder(entry)) continue;
+    if (!isProcessFolder(entry) || !ownedByThisUser(proc.filePath(entry))) continue;
     const QString executable = executableOf(proc.filePath(entry));
     if (!executable.isEmpty() && comparableName(FileNamePart(executable)) == wanted) return true;
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+// Followed by the percent-encoded UTF-8 path and a line end.
+const QByteArray kOpenRequest = QByteArrayLiteral("open ");
 
 // A display name as a file-name part: ":0" -> "_0".
 QString displayPart() {
@@ -44,7 +47,7 @@ SingleInstance::~SingleInstance() {
   server_.close();
 }
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(const QString& projectPath) {
   if (lock_.tryLock(0)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath_);  // left behind by a copy that crashed
@@ -54,7 +57,9 @@ bool SingleInstance::claim() {
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
   if (socket.waitForConnected(kConnectTimeoutMs)) {
-    socket.write(kShowRequest);
+    socket.write(projectPath.isEmpty() ? kShowRequest
+                                       : kOpenRequest + QFileInfo(projectPath).absoluteFilePath().toUtf8().toPercentEncoding() +
+                                             '\n');
     socket.waitForBytesWritten(kConnectTimeoutMs);
     socket.disconnectFromServer();
   }
@@ -63,9 +68,15 @@ bool SingleInstance::claim() {
 
 void SingleInstance::readRequests() {
   for (QLocalSocket* socket : server_.findChildren<QLocalSocket*>()) {
-    bool asked = false;
-    while (socket->canReadLine()) asked = socket->readLine() == kShowRequest || asked;
-    if (asked) emit activationRequested();
+    while (socket->canReadLine()) {
+      const QByteArray request = socket->readLine();
+      if (request == kShowRequest) {
+        emit activationRequested();
+      } else if (request.startsWith(kOpenRequest) && request.endsWith('\n')) {
+        const QByteArray path = request.mid(kOpenRequest.size()).chopped(1);
+        if (!path.isEmpty()) emit openRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(path)));
+      }
+    }
   }
 }
 

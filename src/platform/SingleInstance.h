@@ -10,7 +10,8 @@ namespace tarvix {
 // One running program per user and display. The first start holds a lock
 // file and listens on a local socket beside it; a later start finds the lock,
 // asks the running program through the socket to bring its main window
-// forward (also out of a notification area that may not exist) and ends.
+// forward (also out of a notification area that may not exist) or to open
+// the project the later start was given, and ends.
 class SingleInstance : public QObject {
   Q_OBJECT
 
@@ -21,8 +22,10 @@ class SingleInstance : public QObject {
   ~SingleInstance() override;
 
   // True when no other copy runs: this one now holds the lock and listens.
-  // False when another copy runs; it has been asked to come forward.
-  bool claim();
+  // False when another copy runs; it has been asked to come forward, or to
+  // open the project when a path is given (made absolute here, as the
+  // running copy may have another working folder).
+  bool claim(const QString& projectPath = QString());
 
   // The per-user runtime folder ($XDG_RUNTIME_DIR), else the temporary folder.
   static QString DefaultFolder();
@@ -32,6 +35,8 @@ class SingleInstance : public QObject {
  signals:
   // A later start asked this program to show its main window.
   void activationRequested();
+  // A later start asked this program to open that project (an absolute path).
+  void openRequested(const QString& projectPath);
 
  private:
   void readRequests();

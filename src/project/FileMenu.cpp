@@ -23,6 +23,7 @@ constexpr int kCsvFilterText = 209;
 constexpr int kLogFilterText = 254;
 constexpr int kStopScriptsQuestion = 25010;
 constexpr int kFailedText = 124;
+constexpr int kOpenWhileBusyText = 24100;
 constexpr int kSaveFlags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly;
 
 // The operation name of each item that can fail.
@@ -81,6 +82,26 @@ void FileMenu::run(int item) {
   } catch (...) {
     ok = false;
   }
+  finish(item, ok);
+}
+
+void FileMenu::openGiven(const QString& path) {
+  // The Open item is off while scripts or the scheduler run; so is this.
+  if (!project_.commandStates().idle) {
+    project_.log().WriteMessage(LFormat(kOpenWhileBusyText, path));
+    return;
+  }
+  bool ok = true;
+  try {
+    WaitCursor wait;
+    ok = !project_.ConfirmSaveProject() || openPath(path);
+  } catch (...) {
+    ok = false;
+  }
+  finish(OpenProject, ok);
+}
+
+void FileMenu::finish(int item, bool ok) {
   if (!ok && operationText(item) != 0)
     prompts().messageBox(LFormat(kFailedText, LStr(operationText(item))), MsgBox::Exclamation, applicationTitle());
   project_.SetStartupEnabled();
@@ -113,7 +134,10 @@ bool FileMenu::openProject() {
   WaitCursor wait;
   if (!project_.ConfirmSaveProject()) return true;
   const QString path = askProjectPath(false);
-  if (path.isEmpty()) return true;
+  return path.isEmpty() || openPath(path);
+}
+
+bool FileMenu::openPath(const QString& path) {
   project_.log().WriteMessage(LStr(115));
   if (!project_.CloseProject()) return false;
   project_.log().WriteMessage(LStr(116));

@@ -34,6 +34,11 @@ class FileMenu {
   FileMenu(Project& project, RecentProjects& recent);
 
   void run(int item);
+  // Opens the project at that path as the Open item does after its dialog:
+  // the save question first, a failure reported the same way. While the Open
+  // item is off (scripts or the scheduler run) the log tells why nothing
+  // opened.
+  void openGiven(const QString& path);
   // Items usable only while the script list has a row.
   static bool needsRows(int item);
 
@@ -46,6 +51,10 @@ class FileMenu {
   // reason, under the operation of the menu item.
   bool openOrReport(const QString& path, int item);
   bool openProject();
+  bool openPath(const QString& path);
+  // The failure message of an item that did not succeed, then the start
+  // procedure's state.
+  void finish(int item, bool ok);
   bool openRecent(int entry);
   bool addScript(const QString& path);
   bool saveScriptAs();

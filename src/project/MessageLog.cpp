@@ -19,14 +19,20 @@ QVariant MessageLog::data(const QModelIndex& index, int role) const {
 }
 
 void MessageLog::WriteMessage(const QString& strMsg, const QVariant& vntMsgOpt) {
+  const QVariantList option = vntMsgOpt.toList();
+  const bool box = option.size() >= 2;
+  WriteLine(strMsg, box ? option.at(1).toInt() : 0);
+  if (box) prompts().messageBox(option.at(0).toString(), option.at(1).toInt(), applicationTitle());
+}
+
+void MessageLog::WriteLine(const QString& line, int style) {
   if (lines_.size() < kMaxLines) {
     const int row = static_cast<int>(lines_.size());
     beginInsertRows(QModelIndex(), row, row);
-    lines_.append(strMsg);
+    lines_.append(line);
     endInsertRows();
   }
-  const QVariantList option = vntMsgOpt.toList();
-  if (option.size() >= 2) prompts().messageBox(option.at(0).toString(), option.at(1).toInt(), applicationTitle());
+  emit lineWritten(line, style);
 }
 
 bool MessageLog::exportTo(const QString& path) const {

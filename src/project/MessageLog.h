@@ -28,6 +28,9 @@ class MessageLog : public QAbstractListModel {
   // shows that message box with the application's title and waits for it,
   // whether or not the line was logged.
   void WriteMessage(const QString& strMsg, const QVariant& vntMsgOpt = QVariant());
+  // Logs the line while there is room, never with a message box; style
+  // (icon bits of a message-box style, 0 for none) tells how grave it is.
+  void WriteLine(const QString& line, int style = 0);
 
   // Writes every line, each closed by CR LF, replacing the file. False when
   // the file cannot be written; an existing file then stays as it was.
@@ -41,6 +44,10 @@ class MessageLog : public QAbstractListModel {
   // it on Yes. True when it was cleared.
   bool clearWithQuestion();
   static QString clearQuestion();
+
+ signals:
+  // Every line written, also one the full log dropped.
+  void lineWritten(const QString& line, int style);
 
  private:
   QStringList lines_;

@@ -14,21 +14,22 @@ constexpr qint64 kLongestRunMs = 20000;
 
 // Every program of the masters the build made runs as written: added to a
 // project as the bank window adds it, its Main runs to the end without an
-// error and prints something.
-class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterface<const char*> {};
+// error and prints something. The temporary folder the snippets use is the
+// fixture's own, so that they depend on nothing the machine's holds.
+class MasterSnippets : public ProjectFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("tmp")));
+    qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+  }
+  void TearDown() override { qputenv("TMPDIR", savedTemp_); }
+
+ private:
+  QByteArray savedTemp_ = qgetenv("TMPDIR");
+};
 
 TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
   const QString lang = QString::fromLatin1(GetParam());
-  // One snippet lists the text files of the temporary folder: give it a
-  // folder of its own with one in it, whatever the machine's holds.
-  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tmp")));
-  writeFile(QStringLiteral("tmp/notes.txt"), "notes\r\n");
-  const QByteArray previousTemp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
-  const struct RestoreTemp {
-    const QByteArray& previous;
-    ~RestoreTemp() { previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous); }
-  } restoreTemp{previousTemp};
   const BankFiles files = BankFiles::in(QStringLiteral(TARVIX_BIN_DIR), folder.path(), lang);
   ASSERT_TRUE(QFile::exists(files.master));
   EXPECT_EQ(BankProblems(files.master), QStringList());
@@ -37,6 +38,7 @@ TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
   const auto categories = bank.ReadCategories();
   ASSERT_TRUE(categories);
   EXPECT_GE(categories->size(), 8u);
+  bool listed = false;
   for (const BankCategory& category : *categories) {
     EXPECT_FALSE(category.programs.empty()) << category.name.toStdString();
     for (const BankProgramRow& program : category.programs) {
@@ -63,8 +65,16 @@ TEST_P(MasterSnippets, EveryProgramRunsInTheEngine) {
       while (script->scriptState() == 1 && clock.elapsed() < kLongestRunMs) runUntil([] { return false; }, 10);
       EXPECT_EQ(script->scriptState(), 0) << name << "\n" << script->output().join(u'\n').toStdString();
       EXPECT_FALSE(script->output().isEmpty()) << name;
+      if (source->contains(QStringLiteral("Sub ListFiles"))) {
+        listed = true;
+        // Main lists a folder of its own holding one text file, then the count.
+        EXPECT_TRUE(script->output().first().startsWith(QStringLiteral("example.txt ("))) << name;
+        EXPECT_EQ(script->output().size(), 2) << name;
+        EXPECT_TRUE(script->output().last().contains(u'1')) << name;
+      }
     }
   }
+  EXPECT_TRUE(listed) << "the folder listing is in the master";
   EXPECT_TRUE(prompts.records.empty());
 }
 

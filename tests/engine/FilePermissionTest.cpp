@@ -42,7 +42,10 @@ void expectOutputWithoutPrivileges(const QString& source, const QStringList& exp
 }
 
 TEST(FilePermissions, AFileInAFolderThatMayNotBeOpenedIsDeniedNotMissing) {
-  QTemporaryDir dir;
+  // Run by the superuser, the script runs as "nobody", who must reach the
+  // folder: the system's temporary folder is open to every user, a given
+  // $TMPDIR need not be.
+  QTemporaryDir dir((geteuid() == 0 ? QStringLiteral("/tmp") : QDir::tempPath()) + QStringLiteral("/permissions-XXXXXX"));
   ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadOther | QFile::ExeOther));
   const QString locked = dir.filePath("locked");

@@ -13,6 +13,7 @@
 #include "platform/ProcessPriority.h"
 #include "platform/ProcessSearch.h"
 #include "platform/ShellRun.h"
+#include "support/NamedProcess.h"
 
 namespace tarvix {
 namespace {
@@ -24,6 +25,19 @@ TEST(FindProcess, MatchesExecutableNamesWithoutLetterCaseOrExeSuffix) {
   EXPECT_FALSE(FindProcess(self + "-not-running"));
   EXPECT_FALSE(FindProcess(""));
   EXPECT_FALSE(FindProcess(".exe"));
+}
+
+TEST(FindProcess, SeesOnlyTheUsersOwnProcessesAlsoForTheSuperuser) {
+  if (!test::NamedProcess::canRunAsNobody()) GTEST_SKIP() << "starting another user's process needs the superuser";
+  const QString name = QStringLiteral("tarvix-probe-%1").arg(QCoreApplication::applicationPid());
+  {
+    const test::NamedProcess foreign(name, test::NamedProcess::Owner::Nobody);
+    ASSERT_TRUE(foreign.running());
+    EXPECT_FALSE(FindProcess(name)) << "another user's process";
+  }
+  const test::NamedProcess own(name, test::NamedProcess::Owner::ThisUser);
+  ASSERT_TRUE(own.running());
+  EXPECT_TRUE(FindProcess(name));
 }
 
 TEST(PriorityClassOf, FollowsTheIndexTable) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -22,6 +23,25 @@ TEST(SingleInstanceTest, ASecondStartEndsAndAsksTheFirstToComeForward) {
   // Another user or display has its own instance.
   SingleInstance elsewhere(folder.path(), QStringLiteral("tarvix-other"));
   EXPECT_TRUE(elsewhere.claim());
+}
+
+TEST(SingleInstanceTest, ASecondStartWithAProjectHandsItsFullPathToTheFirst) {
+  QTemporaryDir folder;
+  SingleInstance first(folder.path(), QStringLiteral("tarvix-test"));
+  ASSERT_TRUE(first.claim());
+  QSignalSpy open(&first, &SingleInstance::openRequested);
+  QSignalSpy forward(&first, &SingleInstance::activationRequested);
+
+  const QString project = folder.filePath(QStringLiteral("a b%\n\u30D7.ixp"));
+  EXPECT_FALSE(SingleInstance(folder.path(), QStringLiteral("tarvix-test")).claim(project));
+  ASSERT_TRUE(open.wait(5000));
+  EXPECT_EQ(open.at(0).at(0).toString(), project);
+
+  const QString relative = QStringLiteral("sub/plant.ixp");
+  EXPECT_FALSE(SingleInstance(folder.path(), QStringLiteral("tarvix-test")).claim(relative));
+  ASSERT_TRUE(open.wait(5000));
+  EXPECT_EQ(open.at(1).at(0).toString(), QDir::current().absoluteFilePath(relative));
+  EXPECT_EQ(forward.count(), 0);
 }
 
 TEST(SingleInstanceTest, TheNextStartAfterTheFirstEndedRunsAgain) {

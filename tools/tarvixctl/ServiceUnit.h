@@ -7,7 +7,9 @@ namespace tarvixctl {
 
 // The systemd user unit that runs Tarvix unattended: offscreen, with one
 // project and its scheduler, started at login (at boot with lingering) and
-// restarted when it fails.
+// restarted when it fails. The program tells systemd when it is ready and,
+// from its event loop, that it is alive; an event loop that hangs for the
+// watchdog time counts as a failure.
 struct ServiceUnit {
   static constexpr const char* kName = "tarvix.service";
 

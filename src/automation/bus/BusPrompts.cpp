@@ -18,14 +18,7 @@ BusPrompts::~BusPrompts() {
 
 int BusPrompts::messageBox(const QString& prompt, int style, const QString&) {
   texts_.append(prompt);
-  switch (MsgBox::buttonsOf(style)) {
-    case MsgBox::OkCancel:
-    case MsgBox::YesNoCancel:
-    case MsgBox::RetryCancel: return MsgBox::Cancel;
-    case MsgBox::AbortRetryIgnore: return MsgBox::Abort;
-    case MsgBox::YesNo: return MsgBox::No;
-    default: return MsgBox::Ok;
-  }
+  return MsgBox::cautiousAnswer(style);
 }
 
 std::optional<QString> BusPrompts::inputBox(const QString&, const QString&, const QString&) { return std::nullopt; }

@@ -24,11 +24,28 @@ constexpr int kOutputLimit = 2000;
 const QString kSourceModule = QStringLiteral("Script");
 const QString kGeneratedModule = QStringLiteral("Module text");
 
+std::vector<IxoScript*>& liveInstances() {
+  static std::vector<IxoScript*> instances;
+  return instances;
+}
+
 }  // namespace
 
-IxoScript::IxoScript() : lineEnd_(ScriptFileText().lineEnd), weight_(priorityWeight(kNormalPriorityClass)) {}
+IxoScript::IxoScript() : lineEnd_(ScriptFileText().lineEnd), weight_(priorityWeight(kNormalPriorityClass)) {
+  liveInstances().push_back(this);
+}
+
+IxoScript* IxoScript::running() {
+  const script::Execution* now = script::Execution::current();
+  if (!now) return nullptr;
+  for (IxoScript* instance : liveInstances()) {
+    if (instance->script_ && &instance->script_->fiber() == now) return instance;
+  }
+  return nullptr;
+}
 
 IxoScript::~IxoScript() {
+  std::erase(liveInstances(), this);
   window_.reset();  // its signals reach this instance
   if (scheduled_) {
     script_->fiber().abort();

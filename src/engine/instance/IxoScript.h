@@ -69,6 +69,9 @@ class IxoScript final : public DispatchClass<IxoScript> {
   void setPriorityClass(int priorityClass);
   int weight() const { return weight_; }
   const QString& fileName() const { return filePath_; }
+  // The instance whose script code runs at this moment (a MsgBox or a host
+  // call asks from inside it); nullptr outside every script.
+  static IxoScript* running();
   bool fileNameChanged() const { return fileNameChanged_; }
   // Ext.Print lines and error reports, as the output pane shows them.
   QStringList output() const;

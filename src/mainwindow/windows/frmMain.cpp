@@ -338,6 +338,11 @@ void frmMain::bringForward() {
   activateWindow();
 }
 
+void frmMain::openHandedProject(const QString& path) {
+  bringForward();
+  fileMenu_->openGiven(path);
+}
+
 void frmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && options_.m_chkTaskTray != 0 &&

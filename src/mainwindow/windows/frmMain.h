@@ -120,6 +120,9 @@ class frmMain : public QMainWindow, public StartupWindow {
   void restoreFromTray();
   // A later start of the program asked for the window.
   void bringForward();
+  // A later start of the program was given this project: the window comes
+  // forward and opens it as the File menu's Open does.
+  void openHandedProject(const QString& path);
   // Closes as the shutdown watch does: no question is asked.
   void forceClose();
   bool schedulerOn() const;

@@ -297,6 +297,8 @@ TEST_F(TarvixctlTest, ServiceInstallWritesTheUserUnitAndUninstallRemovesIt) {
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Environment=QT_QPA_PLATFORM=offscreen\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("Restart=on-failure\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Type=notify\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("WatchdogSec=30\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("WantedBy=default.target\n")));
   EXPECT_EQ(QString::fromUtf8(readFile(calls)), QStringLiteral("--user daemon-reload\n--user enable --now tarvix.service\n"));
 
