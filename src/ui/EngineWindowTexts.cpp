@@ -24,7 +24,7 @@ void LocalizeEngineWindows() {
       &texts.pageTitleQuestion, &texts.newPageTitle, &texts.removePage,     &texts.addControl,
       &texts.controlProperties, &texts.removeControl, &texts.label,         &texts.lamp,
       &texts.display,         &texts.button,         &texts.input,          &texts.captionQuestion,
-      &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion,
+      &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion, &texts.saveRefused,
   };
   // Texts 16000 onwards, in the order above; a missing text keeps English.
   int number = 16000;
