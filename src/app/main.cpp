@@ -45,7 +45,13 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const LaunchArguments launch = ParseLaunchArguments(app.arguments());
 
-  SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
+  const QString instanceFolder = SingleInstance::DefaultFolder();
+  if (instanceFolder.isEmpty()) {
+    std::fprintf(stderr, "tarvix: no private folder for the single-instance lock: set XDG_RUNTIME_DIR, or remove %s\n",
+                 qPrintable(SingleInstance::FallbackFolder()));
+    return 1;
+  }
+  SingleInstance instance(instanceFolder, SingleInstance::InstanceName());
   if (!instance.claim()) return 0;
   // From here on Ctrl+C and SIGTERM close the main window as a forced close
   // does, once it is loaded.
