@@ -1,5 +1,6 @@
-// Opening and saving a project of 1,000 small scripts, and the process's peak
-// memory with it open.
+// Opening and saving a project of 20,000 small scripts, and the process's
+// peak memory with it open; then opening it in the main window, whose task
+// window and automation server watch the script list as the program's do.
 //   scripts/bench.sh project [SCRIPTS] [RUNS]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,11 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "automation/bus/AutomationServer.h"
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
 #include "lang/modLocale.h"
+#include "mainwindow/windows/frmMain.h"
 #include "project/Project.h"
 #include "project/VarsTexts.h"
 
@@ -37,7 +40,7 @@ std::pair<double, double> residentMegabytes() {
 QString writeProject(const QTemporaryDir& dir, int scripts) {
   QByteArray text;
   for (int i = 1; i <= scripts; ++i) {
-    const QByteArray name = "script" + QByteArray::number(i).rightJustified(4, '0') + ".vbs";
+    const QByteArray name = "script" + QByteArray::number(i).rightJustified(6, '0') + ".vbs";
     QFile script(dir.filePath(QString::fromLatin1(name)));
     if (!script.open(QIODevice::WriteOnly)) return {};
     script.write("Sub Main\r\n  Vars(" + QByteArray::number(i) + ").Value = Now\r\n  Ext.Delay 100\r\nEnd Sub\r\n");
@@ -62,8 +65,8 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  const int scripts = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int scripts = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   tarvix::InitLocale(1033);
   auto store = std::make_shared<tarvix::engine::VarsStore>(QString(), 2000, 1000);
   tarvix::engine::setProcessVarsStore(store);
@@ -96,5 +99,19 @@ int main(int argc, char** argv) {
               median(saveMs));
   std::printf("  memory before open %.1f MB, peak after the first open %.1f MB, peak overall %.1f MB, now %.1f MB\n",
               baseline, peakOpen, peak, resident);
+
+  // The whole window: the server is not on any bus, but it observes the list.
+  std::vector<double> windowMs;
+  for (int run = 0; run < runs; ++run) {
+    tarvix::frmMain window(*root->defaultContext());
+    tarvix::bus::AutomationServer server(window, QDBusConnection(QStringLiteral("none")));
+    QElapsedTimer timer;
+    timer.start();
+    if (!window.OpenProject(path) || window.project().scripts().count() != scripts) return 4;
+    QApplication::processEvents();
+    windowMs.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::printf("  open in the main window   best %8.1f ms   median %8.1f ms\n",
+              *std::min_element(windowMs.begin(), windowMs.end()), median(windowMs));
   return 0;
 }

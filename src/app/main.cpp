@@ -61,9 +61,15 @@ int main(int argc, char* argv[]) {
   mode.automation = launch.automation;
   if (!mode.automation) mode.wordCount = CommandWordsOf(launch.words, mode.words);
 
+  const QString instanceFolder = SingleInstance::DefaultFolder();
+  if (instanceFolder.isEmpty()) {
+    std::fprintf(stderr, "tarvix: no private folder for the single-instance lock: set XDG_RUNTIME_DIR, or remove %s\n",
+                 qPrintable(SingleInstance::FallbackFolder()));
+    return 1;
+  }
   // A later start hands its project to the running program.
   const StartupRequest request = StartupRequestOf(mode.words, mode.wordCount);
-  SingleInstance instance(SingleInstance::DefaultFolder(), SingleInstance::InstanceName());
+  SingleInstance instance(instanceFolder, SingleInstance::InstanceName());
   if (!instance.claim(request.openWanted ? request.projectPath : QString())) return 0;
   // From here on Ctrl+C and SIGTERM close the main window as a forced close
   // does, once it is loaded.

@@ -30,6 +30,7 @@ void LocalizeEngineWindows() {
       &texts.controlProperties, &texts.removeControl, &texts.label,         &texts.lamp,
       &texts.display,         &texts.button,         &texts.input,          &texts.captionQuestion,
       &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion, &texts.inputRefused,
+      &texts.saveRefused,
   };
   // Texts 16000 onwards, in the order above; a missing text keeps English.
   int number = 16000;

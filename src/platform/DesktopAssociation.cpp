@@ -115,14 +115,16 @@ QStringList execArguments(const QString& exec, const QString& file) {
   return arguments;
 }
 
-QStringList associatedCommand(const QString& file) {
+namespace {
+
+QStringList commandForTypes(const QStringList& types, const QString& file) {
   QStringList lists;
   for (const QString& folder : configFolders()) lists << QDir(folder).filePath(QStringLiteral("mimeapps.list"));
   for (const QString& folder : applicationFolders()) lists << QDir(folder).filePath(QStringLiteral("mimeapps.list"));
   QStringList caches;
   for (const QString& folder : applicationFolders()) caches << QDir(folder).filePath(QStringLiteral("mimeinfo.cache"));
 
-  for (const QString& type : mimeTypesOf(file)) {
+  for (const QString& type : types) {
     QStringList candidates = listedApplications(lists, QStringLiteral("Default Applications"), type);
     candidates << listedApplications(caches, QStringLiteral("MIME Cache"), type);
     for (const QString& id : std::as_const(candidates)) {
@@ -131,6 +133,15 @@ QStringList associatedCommand(const QString& file) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+QStringList associatedCommand(const QString& file) { return commandForTypes(mimeTypesOf(file), file); }
+
+QStringList textEditorCommand(const QString& file) {
+  const QStringList command = commandForTypes({QStringLiteral("text/plain")}, file);
+  return command.isEmpty() ? terminalEditorCommand(file) : command;
 }
 
 QStringList terminalEditorCommand(const QString& file) {

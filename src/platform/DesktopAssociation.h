@@ -13,6 +13,11 @@ namespace tarvix {
 // Empty when no application is associated.
 QStringList associatedCommand(const QString& file);
 
+// The application the desktop associates with plain text, given the file
+// whatever its own type, else terminalEditorCommand. Empty when there is
+// neither.
+QStringList textEditorCommand(const QString& file);
+
 // The user's own editor ($VISUAL, else $EDITOR) in a terminal window, for a
 // file that no application is associated with. Empty when neither is set.
 QStringList terminalEditorCommand(const QString& file);

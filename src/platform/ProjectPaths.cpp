@@ -77,6 +77,12 @@ QString RelativePath(const QString& reference, const QString& target) {
   qsizetype common = 0;
   while (common < folder.size() && common < to.size() && folder[common].compare(to[common], cs) == 0) ++common;
 
+  // A native name holding a "\\" would read back as two components; such a
+  // target keeps its full path, which reads back as itself.
+  if (!toParts->windows)
+    for (qsizetype i = common; i < to.size(); ++i)
+      if (to[i].contains(u'\\')) return target;
+
   QStringList parts;
   for (qsizetype i = common; i < folder.size(); ++i) parts.append(QStringLiteral(".."));
   if (parts.isEmpty()) parts.append(QStringLiteral("."));

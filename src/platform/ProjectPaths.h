@@ -15,8 +15,9 @@ bool IsAbsolutePath(const QString& path);
 // The target relative to the reference file's folder in Windows form, or the
 // target unchanged when there is no relative form (different drives or
 // shares, a Windows path against a native one, an empty path, a target that is
-// already relative). Native paths compare with letter case, Windows paths
-// without.
+// already relative, a native target whose name below the common folder holds
+// a "\", which the Windows form would read as a separator). Native paths
+// compare with letter case, Windows paths without.
 QString RelativePath(const QString& reference, const QString& target);
 
 // A relative path resolved against the reference file's folder, with "." and

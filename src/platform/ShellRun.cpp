@@ -55,19 +55,14 @@ ProcessHandle ShellRun(const QString& verb, const QString& file, int /*show*/) {
   const QFileInfo info(file);
   if (!isOpenVerb(verb) || !info.exists()) return 0;
   const QString path = info.absoluteFilePath();
-  QStringList command;
-  if (isProgram(info)) {
-    command = {path};
-  } else {
-    // The associated application itself, not a launcher that hands the file
-    // over and ends: whoever waits for the process waits for the viewer or
-    // editor the user works in.
-    command = associatedCommand(path);
-    if (command.isEmpty() && verb.trimmed().compare(u"edit", Qt::CaseInsensitive) == 0) {
-      command = terminalEditorCommand(path);
-    }
-    if (command.isEmpty()) command = {QStringLiteral("xdg-open"), path};
-  }
+  const bool edit = verb.trimmed().compare(u"edit", Qt::CaseInsensitive) == 0;
+  if (!edit && isProgram(info)) return 0;
+  // The associated application itself, not a launcher that hands the file
+  // over and ends: whoever waits for the process waits for the viewer or
+  // editor the user works in.
+  QStringList command = edit ? textEditorCommand(path) : associatedCommand(path);
+  if (command.isEmpty() && !edit) command = {QStringLiteral("xdg-open"), path};
+  if (command.isEmpty()) return 0;
   qint64 pid = 0;
   const bool started = QProcess::startDetached(command.first(), command.mid(1), {}, &pid);
   return started ? pid : 0;

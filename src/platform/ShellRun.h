@@ -8,16 +8,16 @@ namespace tarvix {
 using ProcessHandle = qint64;
 
 // Opens a file with the application the desktop associates with it (see
-// associatedCommand), or runs it when it is a program (an executable file
-// that starts with "#!" or is an ELF binary). The verbs "open", "edit" and
-// "explore" (and an empty verb) all open; Linux has no other shell verbs.
-// "edit" on a file no application is associated with uses the user's
-// $VISUAL or $EDITOR in a terminal; the last resort is xdg-open. The handle is
-// the started application's own process, so waiting for it waits for the
-// user to close the file. The show mode is the opened window's
-// business on Linux and is not passed on. The started process outlives the
-// program. 0 when the file does not exist, the verb is unknown or nothing
-// could be started.
+// associatedCommand). The verbs "open" and "explore" (and an empty verb)
+// open; "edit" opens the file in the text editor (textEditorCommand), so an
+// executable file is edited, not run. A program (an executable file that
+// starts with "#!" or is an ELF binary) is never started: its name comes
+// from a project or a script, and nothing here asked the user. "open" falls
+// back on xdg-open. The handle is the started application's own process, so
+// waiting for it waits for the user to close the file. The show mode is the
+// opened window's business on Linux and is not passed on. The started
+// process outlives the program. 0 when the file does not exist or is a
+// program, the verb is unknown or nothing could be started.
 ProcessHandle ShellRun(const QString& verb, const QString& file, int show);
 
 // Returns when the process has ended, letting the event loop run meanwhile so

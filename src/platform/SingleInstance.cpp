@@ -1,11 +1,12 @@
 #include "platform/SingleInstance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace tarvix {
 
@@ -25,6 +26,20 @@ QString displayPart() {
     if (!c.isLetterOrNumber() && c != u'.') c = u'_';
   }
   return display;
+}
+
+// A folder of this user that no one else may enter or write to; not a
+// symbolic link, which another user could point elsewhere.
+bool isPrivateFolder(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// A file another user made: never this program's own lock or socket.
+bool ownedByAnotherUser(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid != ::getuid();
 }
 
 }  // namespace
@@ -48,6 +63,7 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::claim(const QString& projectPath) {
+  if (ownedByAnotherUser(lock_.fileName())) QFile::remove(lock_.fileName());
   if (lock_.tryLock(0)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath_);  // left behind by a copy that crashed
@@ -81,8 +97,15 @@ void SingleInstance::readRequests() {
 }
 
 QString SingleInstance::DefaultFolder() {
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && isPrivateFolder(runtime)) return runtime;
+  const QString own = FallbackFolder();
+  ::mkdir(QFile::encodeName(own).constData(), 0700);
+  return isPrivateFolder(own) ? own : QString();
+}
+
+QString SingleInstance::FallbackFolder() {
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("tarvix-%1").arg(::getuid()));
 }
 
 QString SingleInstance::InstanceName() {

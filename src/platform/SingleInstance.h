@@ -24,11 +24,16 @@ class SingleInstance : public QObject {
   // True when no other copy runs: this one now holds the lock and listens.
   // False when another copy runs; it has been asked to come forward, or to
   // open the project when a path is given (made absolute here, as the
-  // running copy may have another working folder).
+  // running copy may have another working folder). A lock file of another
+  // user is no copy of this user's program: it is removed.
   bool claim(const QString& projectPath = QString());
 
-  // The per-user runtime folder ($XDG_RUNTIME_DIR), else the temporary folder.
+  // The per-user runtime folder ($XDG_RUNTIME_DIR), else "tarvix-UID" in
+  // the temporary folder, made with mode 0700. Only a folder this user owns
+  // and no one else may enter is used: empty when there is none, since a
+  // lock another user planted there would keep the program from starting.
   static QString DefaultFolder();
+  static QString FallbackFolder();
   // "tarvix-" with the user id and the display name.
   static QString InstanceName();
 

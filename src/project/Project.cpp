@@ -125,7 +125,16 @@ bool Project::NewProject() {
   }
 }
 
+Project::ChangeScope::ChangeScope(Project& project) : project_(project) {
+  if (project_.changeDepth_++ == 0) emit project_.changeStarted();
+}
+
+Project::ChangeScope::~ChangeScope() {
+  if (--project_.changeDepth_ == 0) emit project_.changeFinished();
+}
+
 bool Project::CloseProject() {
+  const ChangeScope change(*this);
   for (const auto& [number, script] : scripts_->instances()) {
     if (script->scriptState() != 0) {
       prompts().messageBox(LStr(234), MsgBox::Critical, applicationTitle());
@@ -148,6 +157,7 @@ bool Project::CloseProject() {
     makePanel();
     nextInstance_ = 1;
     SettingPath.clear();
+    incompleteFile_.clear();
   } catch (...) {
     closed = false;
   }

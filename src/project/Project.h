@@ -99,9 +99,29 @@ class Project : public QObject {
   CurrentRowView currentRowView() const;
 
   // ---- Project operations ----
+  // Opening and closing (and an open that closes first) run inside such a
+  // scope: changeStarted() when the outermost begins, changeFinished() when
+  // it ends. Other programs' calls wait for it.
+  class ChangeScope {
+   public:
+    explicit ChangeScope(Project& project);
+    ~ChangeScope();
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+   private:
+    Project& project_;
+  };
+
   bool OpenProject(const QString& path);
-  // True also when the user cancelled a file dialog the save needed.
+  // True also when the user cancelled a file dialog the save needed, or
+  // chose not to save over a file that was not loaded completely.
   bool SaveProject(const QString& path);
+  // After an open that failed part way, what stays loaded is shown, but
+  // saving it over the same file would drop what was not loaded: the
+  // warning (text 25500) naming those parts; empty when saving there loses
+  // nothing. The Save commands ask before they save over it.
+  QString incompleteLoadWarning(const QString& path) const;
   bool NewProject();
   // False (after text 234) while a script is not idle.
   bool CloseProject();
@@ -144,6 +164,8 @@ class Project : public QObject {
 
  signals:
   void captionChanged(const QString& caption);
+  void changeStarted();
+  void changeFinished();
   void modifiedChanged(bool modified);
   void objectMenuChanged();
   void commandStatesChanged();
@@ -169,6 +191,9 @@ class Project : public QObject {
   void dropPanel();
   void clearMacroSlots();
   bool openProjectSteps(const QString& path);
+  // The parts of a project file in the order an open reads them.
+  enum class OpenPart { Objects, Properties, Panel, Macros, Tasks, Scripts, Events, Done };
+  void reachPart(OpenPart part) { openPart_ = part; }
   bool saveProjectSteps(const QString& path);
   void loadVarsTexts(const class ProjectFileReader& reader);
   bool editFinished();
@@ -187,6 +212,9 @@ class Project : public QObject {
   Ref<clsScrPanel> panel_;
   QList<ObjectMenuEntry> objectMenu_;
   QString caption_;
+  int changeDepth_ = 0;
+  QString incompleteFile_;  // the file of an open that failed part way
+  OpenPart openPart_ = OpenPart::Done;  // the part an open reads now
   qint32 nextInstance_ = 1;
   qint32 priorityClass_ = 32;
   bool modified_ = false;

@@ -20,17 +20,30 @@
 namespace tarvix {
 
 bool Project::OpenProject(const QString& path) {
+  const ChangeScope change(*this);
   WaitCursor wait;
   emit dataSheetHideRequested();
   if (!QFileInfo(path).isFile()) return false;
+  incompleteFile_.clear();
+  reachPart(OpenPart::Objects);
   try {
-    return openProjectSteps(path);
+    if (openProjectSteps(path)) return true;
   } catch (...) {
     // A value the file must hold and does not, an object that cannot be
     // created, a panel that will not load: what was loaded stays loaded.
     emit commandStatesChanged();
-    return false;
   }
+  incompleteFile_ = QFileInfo(path).absoluteFilePath();
+  return false;
+}
+
+QString Project::incompleteLoadWarning(const QString& path) const {
+  if (incompleteFile_.isEmpty() || QFileInfo(path).absoluteFilePath() != incompleteFile_) return {};
+  // Texts 25501.. name the parts in OpenPart order.
+  constexpr int kFirstPartText = 25501;
+  QStringList parts;
+  for (int part = int(openPart_); part < int(OpenPart::Done); ++part) parts.append(LStr(kFirstPartText + part));
+  return LFormat(25500, path, parts.join(QStringLiteral(", ")));
 }
 
 void Project::loadVarsTexts(const ProjectFileReader& reader) {
@@ -63,6 +76,7 @@ bool Project::openProjectSteps(const QString& path) {
   }
   RebuildObjectMenu();
 
+  reachPart(OpenPart::Properties);
   properties = reader.readProperties();
   emit shutdownWatchChanged();
 
@@ -94,6 +108,7 @@ bool Project::openProjectSteps(const QString& path) {
   log_->WriteMessage(LFormat(140, sheetFile));
   sheet_->LoadFile(sheetFile);
 
+  reachPart(OpenPart::Panel);
   log_->WriteMessage(LStr(141));
   const QString panelFile = reader.panelFile();
   if (!panelFile.isEmpty() &&
@@ -101,6 +116,7 @@ bool Project::openProjectSteps(const QString& path) {
     return false;
   }
 
+  reachPart(OpenPart::Macros);
   log_->WriteMessage(LStr(142));
   const QStringList macroSections = reader.recordSections(ProjectKeys::kMacro);
   for (int slot = 0; slot < macroSections.size(); ++slot) {
@@ -110,20 +126,30 @@ bool Project::openProjectSteps(const QString& path) {
   }
   emit macroToolTipsChanged();
 
+  reachPart(OpenPart::Tasks);
   log_->WriteMessage(LStr(143));
   emit schedulerStopRequested();
   tasks.clear();
   for (const QString& section : reader.recordSections(ProjectKeys::kTask)) tasks.append(reader.readTask(section));
   emit tasksReplaced();
 
-  for (const QString& section : reader.recordSections(ProjectKeys::kScriptRow)) {
-    const ScriptRowRecord row = reader.readScriptRow(section);
-    log_->WriteMessage(LFormat(144, row.fullPath));
-    if (!AddIxoScript(row.fullPath, row.startup, row.checked, row.locked, row.system, {})) {
-      prompts().messageBox(LFormat(145, row.fullPath), MsgBox::Exclamation, applicationTitle());
+  reachPart(OpenPart::Scripts);
+  {
+    const struct Adding {
+      ScriptList& list;
+      explicit Adding(ScriptList& l) : list(l) { list.beginAdding(); }
+      ~Adding() { list.endAdding(); }
+    } adding(*scripts_);
+    for (const QString& section : reader.recordSections(ProjectKeys::kScriptRow)) {
+      const ScriptRowRecord row = reader.readScriptRow(section);
+      log_->WriteMessage(LFormat(144, row.fullPath));
+      if (!AddIxoScript(row.fullPath, row.startup, row.checked, row.locked, row.system, {})) {
+        prompts().messageBox(LFormat(145, row.fullPath), MsgBox::Exclamation, applicationTitle());
+      }
     }
   }
 
+  reachPart(OpenPart::Events);
   emit aboutToReplaceEventBindings();
   events.clearBindings();
   log_->WriteMessage(LStr(246));
@@ -134,6 +160,7 @@ bool Project::openProjectSteps(const QString& path) {
   events.CreateClone();
   events.AddDispatchFunction(*scripts_, *log_);
 
+  reachPart(OpenPart::Done);
   SetCaption(path);
   if (scripts_->count() > 0 && scripts_->currentRow() < 0) scripts_->setSelection(0, 0);
   SetStartupEnabled();

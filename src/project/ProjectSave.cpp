@@ -25,6 +25,8 @@ constexpr int kFailedText = 124;
 constexpr int kSaveProjectText = 117;
 constexpr int kSaveProjectAsText = 118;
 constexpr int kSaveScriptText = 121;
+constexpr int kScriptSaveRefusedText = 16039;
+constexpr int kSaveOverIncompleteText = 25508;
 
 // A dialog chose not to save: the save ends without replacing the project
 // file and without a failure.
@@ -44,8 +46,16 @@ bool Project::reportFailure(int operationText) {
 
 bool Project::SaveProject(const QString& path) {
   WaitCursor wait;
+  const QString warning = incompleteLoadWarning(path);
+  if (!warning.isEmpty() && prompts().messageBox(warning + QStringLiteral("\n\n") + LStr(kSaveOverIncompleteText),
+                                                 int(MsgBox::YesNo) | MsgBox::Exclamation,
+                                                 applicationTitle()) != MsgBox::Yes)
+    return true;
   try {
-    return saveProjectSteps(path);
+    if (!saveProjectSteps(path)) return false;
+    // Saved over it with consent: that file now holds what is loaded.
+    if (!warning.isEmpty()) incompleteFile_.clear();
+    return true;
   } catch (const SaveCancelled&) {
     return true;
   } catch (...) {
@@ -65,6 +75,10 @@ bool Project::saveProjectSteps(const QString& path) {
     QString fullPath = shown.isEmpty() ? askSavePath(kScriptFilterText) : AbsolutePath(SettingPath, shown);
     if (fullPath.isEmpty()) throw SaveCancelled();
     log_->WriteMessage(LFormat(147, fullPath));
+    if (script->wouldAlterFile(fullPath)) {
+      prompts().messageBox(LFormat(kScriptSaveRefusedText, fullPath), MsgBox::Exclamation, applicationTitle());
+      return false;
+    }
     if (!script->call(u"SaveFile", CallKind::Method, {Variant(fullPath), Variant(true)}).toBool()) return false;
     script->call(u"FileNameChanged", CallKind::PropertyLet, {Variant(false)});
     scripts_->setText(row, ScriptList::File, RelativePath(SettingPath, script->fileName()));

@@ -13,4 +13,10 @@ QStringList scriptFileNames(const ScriptList& scripts) {
   return names;
 }
 
+bool hasScriptFileName(const ScriptList& scripts) {
+  for (int row = 0; row < scripts.count(); ++row)
+    if (!scripts.text(row, ScriptList::File).isEmpty()) return true;
+  return false;
+}
+
 }  // namespace tarvix

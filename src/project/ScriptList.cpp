@@ -94,6 +94,8 @@ void ScriptList::removeInstance(qint32 number) {
   if (found == instances_.end()) return;
   Ref<engine::IxoScript> released = std::move(found->second);
   instances_.erase(found);
+  // Another script may still hold it: it must not run on outside the project.
+  released->detach();
 }
 
 bool ScriptList::sortsBefore(const Row& a, const Row& b) {
@@ -142,10 +144,34 @@ bool ScriptList::AddScriptRow(engine::IxoScript& script, bool checked, qint32 nu
   } catch (...) {
     return false;
   }
+  if (adding_) {
+    beginInsertRows(QModelIndex(), count(), count());
+    rows_.push_back(std::move(row));
+    endInsertRows();
+    lastAdded_ = number;
+    return true;
+  }
   const int position = placeNewRow(std::move(row));
   RenumberIndex();
   setSelection(position, position);
   return true;
+}
+
+void ScriptList::beginAdding() {
+  adding_ = true;
+  lastAdded_ = 0;
+}
+
+void ScriptList::endAdding() {
+  adding_ = false;
+  if (lastAdded_ == 0) return;
+  emit layoutAboutToBeChanged();
+  std::stable_sort(rows_.begin(), rows_.end(), sortsBefore);
+  emit layoutChanged();
+  RenumberIndex();
+  const auto last = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.instanceNumber == lastAdded_; });
+  const int position = static_cast<int>(last - rows_.begin());
+  setSelection(position, position);
 }
 
 void ScriptList::RenumberIndex() {
@@ -171,6 +197,7 @@ void ScriptList::clear() {
   // Released newest first, outside the collection, as removeInstance does.
   auto released = std::move(instances_);
   instances_.clear();
+  for (const auto& [number, script] : released) script->detach();
   while (!released.empty()) released.erase(std::prev(released.end()));
   setSelection(-1, -1);
 }

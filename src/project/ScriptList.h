@@ -60,6 +60,11 @@ class ScriptList : public QAbstractTableModel {
   // already be in the collection under the number.
   bool AddScriptRow(engine::IxoScript& script, bool checked, qint32 number, const QString& settingPath);
   void RenumberIndex();
+  // Rows added from beginAdding() to endAdding() (an open adds thousands)
+  // are appended as they come, then sorted, renumbered and selected once, as
+  // one AddScriptRow after another would have left them.
+  void beginAdding();
+  void endAdding();
   // Removes a row and its instance.
   void removeScriptRow(int row);
   // No rows, no instances.
@@ -90,6 +95,8 @@ class ScriptList : public QAbstractTableModel {
   std::map<qint32, Ref<engine::IxoScript>> instances_;
   int current_ = -1;
   int selectionEnd_ = -1;
+  bool adding_ = false;
+  qint32 lastAdded_ = 0;  // while adding: the instance number of the last row added
 };
 
 }  // namespace tarvix

@@ -81,7 +81,7 @@ QVariant TaskList::headerData(int section, Qt::Orientation orientation, int role
 }
 
 bool TaskList::editingPossible() const {
-  return !project_.schedulerRunning() && !scriptFileNames(project_.scripts()).isEmpty();
+  return !project_.schedulerRunning() && hasScriptFileName(project_.scripts());
 }
 
 TaskList::ButtonStates TaskList::buttonStates(int selected) const {

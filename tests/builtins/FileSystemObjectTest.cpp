@@ -139,6 +139,21 @@ TEST_F(FileSystemObjectTest, CopiesMovesAndDeletesFilesWithWildcards) {
   EXPECT_TRUE(same(fsoCall(u"FileExists", {path("out/c.txt")}), Bool(false)));
 }
 
+// The target's mode bits decide, so this holds for root as for any user.
+TEST_F(FileSystemObjectTest, CopyingOverAReadOnlyFileFailsAndKeepsIt) {
+  write("new.txt", "new");
+  QDir(dir.path()).mkpath("out");
+  write("out/new.txt", "kept");
+  QFile::setPermissions(dir.filePath("out/new.txt"), QFileDevice::ReadOwner);
+  EXPECT_EQ(errorOf([&] { fsoCall(u"CopyFile", {path("new.txt"), path("out/new.txt")}); }), 70);
+  EXPECT_EQ(errorOf([&] { fsoCall(u"CopyFile", {path("new.txt"), path("out/new.txt"), Bool(true)}); }), 70);
+  EXPECT_EQ(errorOf([&] { fsoCall(u"CopyFile", {path("n*.txt"), path("out/")}); }), 70);
+  QDir(dir.path()).mkpath("tree");
+  write("tree/new.txt", "tree");
+  EXPECT_EQ(errorOf([&] { fsoCall(u"CopyFolder", {path("tree"), path("out")}); }), 70);
+  EXPECT_EQ(read("out/new.txt"), QByteArray("kept"));
+}
+
 TEST_F(FileSystemObjectTest, CopiesMovesAndDeletesFolderTrees) {
   QDir(dir.path()).mkpath("src/sub");
   write("src/sub/f.txt", "F");

@@ -68,6 +68,35 @@ TEST_F(Fiber, DelaySuspendsUntilTheWakeTime) {
   EXPECT_EQ(output, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
 }
 
+// A delay is a delay also where nothing follows it.
+TEST(FiberDelay, DelayAsTheLastStatementStillWaits) {
+  const struct {
+    const char* what;
+    const char* source;
+    const char* startup;
+  } cases[] = {
+      {"top level", "Ext.Print \"x\"\nExt.Delay 500\n", ""},
+      {"start procedure", "Sub Main\n  Ext.Delay 500\nEnd Sub\n", "Main"},
+      {"procedure called last", "Sub Wait\n  Ext.Delay 500\nEnd Sub\nWait\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ManualClock clock;
+    setClock(&clock);
+    script::Script script;
+    script.setOutput([](const QString&) {});
+    script.addModule(QStringLiteral("main.vbs"), QString::fromUtf8(c.source));
+    ASSERT_TRUE(script.compile());
+    ASSERT_TRUE(script.fiber().start(QString::fromUtf8(c.startup)));
+    EXPECT_EQ(script.fiber().runSlice(), FiberState::Delayed);
+    clock.advanceMs(499);
+    EXPECT_EQ(script.fiber().runSlice(), FiberState::Delayed);
+    clock.advanceMs(1);
+    EXPECT_EQ(script.fiber().runSlice(), FiberState::Finished);
+    setClock(nullptr);
+  }
+}
+
 TEST_F(Fiber, DelayZeroOnlyYields) {
   load("Ext.Delay 0\nExt.Print \"done\"\n");
   ASSERT_TRUE(script.fiber().start());

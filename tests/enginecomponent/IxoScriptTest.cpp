@@ -297,10 +297,15 @@ TEST_F(IxoScriptTest, FilesKeepTheirLineEndsAndAreSavedAsUtf8) {
   const QString lf = writeFile("lf.vbs", "Ext.Print \"caf\xe9\"\n");  // Windows-1252, not UTF-8
   ASSERT_TRUE(script.openFile(lf));
   EXPECT_EQ(script.sourceText(), QString::fromUtf8("Ext.Print \"caf\xc3\xa9\"\n"));
+  // Unedited, it is copied as it is; edited, its text is written as UTF-8.
   const QString copy = folder.filePath("copy.vbs");
   ASSERT_TRUE(script.saveFile(copy));
-  EXPECT_EQ(readFileBytes(copy), QByteArray("Ext.Print \"caf\xc3\xa9\"\n"));
-  EXPECT_EQ(script.fileName(), copy);
+  EXPECT_EQ(readFileBytes(copy), QByteArray("Ext.Print \"caf\xe9\"\n"));
+  script.setSourceText(QString::fromUtf8("Ext.Print \"caf\xc3\xa9!\"\n"));
+  const QString edited = folder.filePath("edited.vbs");
+  ASSERT_TRUE(script.saveFile(edited));
+  EXPECT_EQ(readFileBytes(edited), QByteArray("Ext.Print \"caf\xc3\xa9!\"\n"));
+  EXPECT_EQ(script.fileName(), edited);
   EXPECT_FALSE(script.fileNameChanged());  // the host chose that path itself
   EXPECT_FALSE(script.saveFile(folder.filePath("no/folder/x.vbs")));
 }

@@ -33,5 +33,23 @@ TEST(VarsProblemReports, ADamagedVarsFileIsLoggedWithAWarningBoxOnce) {
   EXPECT_EQ(prompts.records[0].style, int{MsgBox::Exclamation});
 }
 
+// The program's own store opens before its window and message log.
+TEST(VarsProblemReports, ADamagedFileFoundBeforeTheLogExistedIsLoggedWhenItDoes) {
+  test::ScriptedPrompts prompts;
+  QTemporaryDir folder;
+  QFile file(folder.filePath("Vars.db"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("damaged ").repeated(1000));
+  file.close();
+  engine::VarsStore store(folder.path(), 10, 5);
+  ASSERT_FALSE(store.damagedFileKeptAs().isEmpty());
+  MessageLog log;
+  VarsProblemReports reports(log);
+  ASSERT_EQ(log.lines().size(), 1);
+  EXPECT_TRUE(log.lines()[0].contains(store.damagedFileKeptAs())) << log.lines()[0].toStdString();
+  ASSERT_EQ(prompts.records.size(), 1u);
+  EXPECT_EQ(prompts.records[0].style, int{MsgBox::Exclamation});
+}
+
 }  // namespace
 }  // namespace tarvix

@@ -72,8 +72,36 @@ TEST(DesktopAssociation, EditStartsTheAssociatedApplicationAndWaitingFollowsIt) 
   QFile closed(mark);
   ASSERT_TRUE(closed.open(QIODevice::ReadOnly));
   EXPECT_EQ(closed.readAll().trimmed(), model.toUtf8());
+  closed.close();
+
+  // An executable model file goes to the same editor and is not run.
+  const QString ran = dir.filePath(QStringLiteral("ran"));
+  const QString tool = dir.filePath(QStringLiteral("tool.crd"));
+  QFile executable(tool);
+  ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
+  executable.write(QStringLiteral("#!/bin/sh\necho ran > '%1'\n").arg(ran).toUtf8());
+  executable.close();
+  executable.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const ProcessHandle edited = ShellRun(QStringLiteral("edit"), tool, 1);
+  ASSERT_NE(edited, 0);
+  WaitForProcessEnd(edited);
+  ASSERT_TRUE(closed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(closed.readAll().trimmed(), tool.toUtf8());
+  EXPECT_FALSE(QFile::exists(ran));
+
+  // Without any editor, nothing is started at all.
   list.remove();
   desktop.remove();
+  const char* const unset[] = {"VISUAL", "EDITOR", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
+  QList<QByteArray> saved;
+  for (const char* name : unset) saved << qgetenv(name);
+  qunsetenv("VISUAL");
+  qunsetenv("EDITOR");
+  qputenv("XDG_DATA_DIRS", QFile::encodeName(dir.path()));
+  qputenv("XDG_CONFIG_DIRS", QFile::encodeName(dir.path()));
+  EXPECT_EQ(ShellRun(QStringLiteral("edit"), tool, 1), 0);
+  for (int i = 0; i < saved.size(); ++i) qputenv(unset[i], saved[i]);
+  EXPECT_FALSE(QFile::exists(ran));
 }
 
 }  // namespace

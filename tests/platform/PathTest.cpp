@@ -57,6 +57,10 @@ TEST(ProjectPaths, RelativePathGivesTheWindowsFormOrTheTargetUnchanged) {
       {"/home/u/p/prj.ixp", R"(C:\a.vbs)", R"(C:\a.vbs)"},
       {"/home/u/p/prj.ixp", R"(.\a.vbs)", R"(.\a.vbs)"},
       {"", "/home/u/a.vbs", "/home/u/a.vbs"},  // an unsaved project keeps full paths
+      // A "\" in a native name would read back as a separator: the full path is kept.
+      {"/home/u/p/prj.ixp", R"(/home/u/p/a\b.vbs)", R"(/home/u/p/a\b.vbs)"},
+      {"/home/u/p/prj.ixp", R"(/home/u/q\r/a.vbs)", R"(/home/u/q\r/a.vbs)"},
+      {R"(/home/u/p\q/prj.ixp)", R"(/home/u/p\q/s/a.vbs)", R"(.\s\a.vbs)"},  // only the part below the project counts
   };
   for (const RelativeCase& c : cases) {
     EXPECT_EQ(RelativePath(c.reference, c.target), c.relative) << c.reference.toStdString() << " -> "

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "base/TextFile.h"
@@ -58,22 +59,28 @@ TEST(ApplyPriorityClass, LowersAProcessToIdle) {
   child.waitForFinished();
 }
 
-TEST(ShellRun, StartsAProgramAndWaitingKeepsTheEventLoopRunning) {
+// A program named by a project or a script is never started by opening it.
+TEST(ShellRun, NeverStartsAProgram) {
   QTemporaryDir dir;
+  const QString marker = dir.filePath("ran");
   const QString script = dir.filePath("job.sh");
-  const QString marker = dir.filePath("done");
-  ASSERT_TRUE(writeTextFileAtomic(script, "#!/bin/sh\nsleep 0.4\necho done > '" + marker + "'\n"));
+  ASSERT_TRUE(writeTextFileAtomic(script, "#!/bin/sh\necho ran > '" + marker + "'\n"));
   QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+  for (const char* verb : {"open", "", "explore"}) EXPECT_EQ(ShellRun(verb, script, 1), 0) << verb;
+  QThread::msleep(200);
+  EXPECT_FALSE(QFile::exists(marker));
+}
 
-  const ProcessHandle handle = ShellRun("open", script, 1);
-  ASSERT_NE(handle, 0);
+TEST(ShellRun, WaitingKeepsTheEventLoopRunning) {
+  QProcess child;
+  child.start("sleep", {"0.4"});
+  ASSERT_TRUE(child.waitForStarted());
   bool timerRan = false;
   QTimer::singleShot(50, [&] { timerRan = true; });
-  WaitForProcessEnd(handle);
+  WaitForProcessEnd(child.processId());
   EXPECT_TRUE(timerRan);
-  EXPECT_TRUE(QFile::exists(marker));
-
-  WaitForProcessEnd(handle);  // an ended process returns at once
+  child.waitForFinished();
+  WaitForProcessEnd(child.processId());  // an ended process returns at once
   WaitForProcessEnd(0);
 }
 

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QLockFile>
 
 #include <QDir>
 #include <QSignalSpy>
@@ -52,6 +57,64 @@ TEST(SingleInstanceTest, TheNextStartAfterTheFirstEndedRunsAgain) {
   }
   SingleInstance next(folder.path(), QStringLiteral("tarvix-test"));
   EXPECT_TRUE(next.claim());
+}
+
+// Restores an environment variable when the test ends.
+struct SavedVariable {
+  explicit SavedVariable(const char* name) : name(name), value(qgetenv(name)), set(qEnvironmentVariableIsSet(name)) {}
+  ~SavedVariable() { set ? qputenv(name, value) : qunsetenv(name); }
+  const char* name;
+  QByteArray value;
+  bool set;
+};
+
+mode_t modeOf(const QString& path) {
+  struct stat info {};
+  ::lstat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode;
+}
+
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockGoesIntoAPrivateFolder) {
+  const SavedVariable runtime("XDG_RUNTIME_DIR"), temp("TMPDIR");
+  QTemporaryDir shared;
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  const QString folder = SingleInstance::DefaultFolder();
+  ASSERT_EQ(folder, SingleInstance::FallbackFolder());
+  EXPECT_TRUE(folder.startsWith(shared.path()));
+  EXPECT_EQ(modeOf(folder) & 07777, 0700u);
+
+  // A folder others may write to, or a link planted in its place, is refused.
+  ::chmod(QFile::encodeName(folder).constData(), 0777);
+  EXPECT_TRUE(SingleInstance::DefaultFolder().isEmpty());
+  ::rmdir(QFile::encodeName(folder).constData());
+  QTemporaryDir elsewhere;
+  ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700);
+  ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+  EXPECT_TRUE(SingleInstance::DefaultFolder().isEmpty());
+}
+
+// Planting a file for another user takes the right to change its owner.
+TEST(SingleInstanceTest, ALockOfAnotherUserIsNotThisProgramRunning) {
+  if (::getuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  QTemporaryDir folder;
+  const QString lock = folder.filePath(QStringLiteral("tarvix-test.lock"));
+  // It names a live process of this program: this test itself.
+  QByteArray live;
+  {
+    QLockFile own(lock);
+    ASSERT_TRUE(own.tryLock(0));
+    QFile held(lock);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    live = held.readAll();
+  }
+  QFile planted(lock);
+  ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+  planted.write(live);
+  planted.close();
+  ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+  SingleInstance first(folder.path(), QStringLiteral("tarvix-test"));
+  EXPECT_TRUE(first.claim());
 }
 
 TEST(SingleInstanceTest, TheNameHoldsTheUserAndTheDisplay) {

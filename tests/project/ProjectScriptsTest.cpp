@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "engine/panel/Dialdeck.h"
+#include "enginecomponent/ErrorOf.h"
 #include "lang/FlagText.h"
 #include "lang/modLocale.h"
 #include "project/InstanceCommands.h"
@@ -102,6 +103,27 @@ TEST_F(ProjectScriptsTest, BusyScriptBlocksCloseProject) {
   EXPECT_TRUE(project->CloseProject());
   EXPECT_EQ(list().count(), 0);
   EXPECT_EQ(project->nextInstanceNumber(), 1);
+}
+
+// Whoever still holds an instance of a closed project or a released row
+// (a Vars slot, a shared object) cannot start it again.
+TEST_F(ProjectScriptsTest, ClosedAndReleasedInstancesRefuseEveryCall) {
+  ASSERT_TRUE(add(QStringLiteral("a.vbs"), QStringLiteral("Ext.Print \"ran\"\r\n")));
+  ASSERT_TRUE(add(QStringLiteral("b.vbs")));
+  const Ref<IxoScript> released(list().GetRowScript(1));
+  const Ref<IxoScript> closed(list().GetRowScript(0));
+  list().setSelection(1, 1);
+  prompts.answers = {MsgBox::Ok};
+  project->releaseSelectedScripts();
+  ASSERT_EQ(list().count(), 1);
+  ASSERT_TRUE(project->CloseProject());
+  for (const Ref<IxoScript>& held : {released, closed}) {
+    EXPECT_TRUE(held->detached());
+    EXPECT_EQ(engine::errorOf([&] { held->call(u"StartScript", CallKind::Method, {Variant(1)}); }), 5);
+    EXPECT_EQ(engine::errorOf([&] { held->call(u"SourceText", CallKind::PropertyGet); }), 5);
+    EXPECT_EQ(held->scriptState(), 0);
+  }
+  EXPECT_TRUE(closed->output().isEmpty());
 }
 
 TEST_F(ProjectScriptsTest, LockedAndSystemRules) {

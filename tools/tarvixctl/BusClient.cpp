@@ -1,9 +1,12 @@
 #include "BusClient.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <functional>
 
 #include "automation/bus/BusAddress.h"
 #include "automation/bus/BusNames.h"
@@ -13,7 +16,14 @@ namespace tarvixctl {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 30000;
+constexpr int kDefaultTimeoutSeconds = 30;
+
+// TARVIXCTL_TIMEOUT (seconds) for calls that may take long.
+int callTimeoutSeconds() {
+  bool ok = false;
+  const int seconds = qEnvironmentVariableIntValue("TARVIXCTL_TIMEOUT", &ok);
+  return ok && seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+}
 
 const QString kNotRunning = QStringLiteral(
     "Tarvix is not running: nothing answers as %1 on the session bus. Start it, or install its D-Bus "
@@ -48,8 +58,16 @@ QVariant readArgument(const QDBusArgument& argument) {
   }
 }
 
-CallError errorOf(const QDBusMessage& reply) {
+const QString kBusy = QStringLiteral(
+    "Tarvix is running but did not answer within %1 s: it is busy (opening or saving a large project, or a long "
+    "call). Try again when it is done.");
+
+// hasOwner: whether the program still holds its name on the bus; a call that
+// timed out means a busy program then, not an absent one.
+CallError errorOf(const QDBusMessage& reply, const std::function<bool()>& hasOwner) {
   const QString name = reply.errorName();
+  if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") && hasOwner())
+    return {Failed, 0, kBusy.arg(callTimeoutSeconds())};
   if (name.startsWith(tarvix::bus::kErrorPrefix))
     return {Failed, name.mid(tarvix::bus::kErrorPrefix.size()).toInt(), reply.errorMessage()};
   if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
@@ -104,9 +122,12 @@ bool BusClient::call(const QString& path, const QString& className, const QStrin
   QVariantList wrapped;
   for (const QVariant& argument : arguments) wrapped.append(QVariant::fromValue(QDBusVariant(argument)));
   message.setArguments(wrapped);
-  const QDBusMessage reply = connection_.call(message, QDBus::Block, kCallTimeoutMs);
+  const QDBusMessage reply = connection_.call(message, QDBus::Block, callTimeoutSeconds() * 1000);
   if (reply.type() != QDBusMessage::ReplyMessage) {
-    error_ = errorOf(reply);
+    error_ = errorOf(reply, [this] {
+      const QDBusReply<bool> registered = connection_.interface()->isServiceRegistered(tarvix::bus::kServiceName);
+      return registered.isValid() && registered.value();
+    });
     return false;
   }
   if (result) *result = plain(reply.arguments().value(0));

@@ -102,8 +102,9 @@ QString Commands::usage() {
       "  -h, --help                     prints this help\n"
       "  --version                      prints the version\n"
       "\n"
-      "Exit codes: 0 done, 1 the command failed, 2 wrong usage, 3 Tarvix not running,\n"
-      "4 no such script or object.\n");
+      "Exit codes: 0 done, 1 the command failed (also when Tarvix is too busy to answer), 2 wrong usage,\n"
+      "3 Tarvix not running, 4 no such script or object.\n"
+      "TARVIXCTL_TIMEOUT: seconds to wait for each answer (30).\n");
 }
 
 int Commands::usageError(const QString& message) {
@@ -425,14 +426,18 @@ int Commands::service(const QStringList& words) {
       return Usage;
     }
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvix");
-    if (project.absoluteFilePath().contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\n'))) {
-      out_.error(QStringLiteral("a path with a line break cannot go into a unit file"));
+    if (!ServiceUnit::fitsUnitFile(project.absoluteFilePath()) || !ServiceUnit::fitsUnitFile(program)) {
+      out_.error(QStringLiteral("a path with a line break or another control character cannot go into a unit file"));
       return Usage;
+    }
+    const QByteArray unitText = ServiceUnit::text(program, project.absoluteFilePath()).toUtf8();
+    if (const QString refused = ServiceUnit::verify(unitText); !refused.isEmpty()) {
+      out_.error(QStringLiteral("systemd refuses the unit, so it was not installed:\n%1").arg(refused));
+      return Failed;
     }
     QDir().mkpath(QFileInfo(unitPath).absolutePath());
     QSaveFile file(unitPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ServiceUnit::text(program, project.absoluteFilePath()).toUtf8()) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(unitText) < 0 || !file.commit()) {
       out_.error(QStringLiteral("cannot write %1: %2").arg(unitPath, file.errorString()));
       return Failed;
     }

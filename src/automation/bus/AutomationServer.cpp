@@ -73,10 +73,15 @@ AutomationServer::AutomationServer(frmMain& window, QDBusConnection connection, 
   callers_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
   connect(callers_, &QDBusServiceWatcher::serviceUnregistered, this, &AutomationServer::callerGone);
 
+  connect(&project, &Project::changeStarted, this, [this] { bridge_->hold(); });
+  connect(&project, &Project::changeFinished, this, [this] { bridge_->release(); });
   ScriptList& list = project.scripts();
-  connect(&list, &QAbstractItemModel::rowsInserted, this, &AutomationServer::observeScripts);
+  // Only new rows bring new instances: a project of many scripts is not
+  // walked again for each one that is added.
+  connect(&list, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    for (int row = first; row <= last; ++row) observe(window_->project().scripts().GetRowScript(row));
+  });
   connect(&list, &QAbstractItemModel::modelReset, this, &AutomationServer::observeScripts);
-  connect(&list, &QAbstractItemModel::layoutChanged, this, &AutomationServer::observeScripts);
   observeScripts();
   connect(&project.log(), &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { logRowsInserted(first, last); });
@@ -172,12 +177,14 @@ void AutomationServer::emitSignal(const QString& path, const QString& interfaceN
 
 void AutomationServer::observeScripts() {
   if (!window_) return;
-  for (const auto& [number, script] : window_->project().scripts().instances()) {
-    engine::IxoScript* instance = script.get();
-    script->setStateObserver([guard = QPointer<AutomationServer>(this), instance](int state) {
-      if (guard) guard->scriptStateChanged(instance, state);
-    });
-  }
+  for (const auto& [number, script] : window_->project().scripts().instances()) observe(script.get());
+}
+
+void AutomationServer::observe(engine::IxoScript* script) {
+  if (!script) return;
+  script->setStateObserver([guard = QPointer<AutomationServer>(this), script](int state) {
+    if (guard) guard->scriptStateChanged(script, state);
+  });
 }
 
 void AutomationServer::scriptStateChanged(engine::IxoScript* script, int state) {

@@ -69,6 +69,7 @@ class AutomationServer final : public QObject {
   engine::IxoScript* scriptAt(const QString& path) const;
 
   void observeScripts();
+  void observe(engine::IxoScript* script);
   void scriptStateChanged(engine::IxoScript* script, int state);
   void changeWatch(const QList<int>& numbers, bool watch);
   void callerGone(const QString& name);

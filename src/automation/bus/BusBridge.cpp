@@ -55,14 +55,38 @@ QString BusBridge::introspect(const QString& path) const {
 
 bool BusBridge::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   if (message.type() != QDBusMessage::MethodCallMessage) return false;
+  if (held_ > 0 || !waiting_.isEmpty()) {
+    message.setDelayedReply(true);
+    waiting_.append({message, connection});
+    return true;
+  }
+  respond(message, connection);
+  return true;
+}
+
+void BusBridge::respond(const QDBusMessage& message, const QDBusConnection& connection) {
   CallerScope scope(message.service());
   QDBusMessage reply;
   {
     BusPrompts quiet;
     reply = answer(message);
   }
-  if (!message.isReplyRequired()) return true;
-  return connection.send(reply);
+  if (message.isReplyRequired()) connection.send(reply);
+}
+
+void BusBridge::release() {
+  if (held_ > 0) --held_;
+  // Answered from the event loop, after the call that held them has been
+  // answered itself.
+  if (held_ == 0 && !waiting_.isEmpty()) QMetaObject::invokeMethod(this, &BusBridge::answerWaiting, Qt::QueuedConnection);
+}
+
+void BusBridge::answerWaiting() {
+  // A waiting call may hold again (another open): the rest wait on.
+  while (held_ == 0 && !waiting_.isEmpty()) {
+    const Waiting next = waiting_.takeFirst();
+    respond(next.message, next.connection);
+  }
 }
 
 QDBusMessage BusBridge::answer(const QDBusMessage& message) {

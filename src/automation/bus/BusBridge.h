@@ -3,6 +3,8 @@
 // Before any Qt header that brings the "slots" keyword macro.
 #include "dispatch/DispatchObject.h"
 
+#include <QDBusMessage>
+#include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QStringList>
 #include <functional>
@@ -44,7 +46,20 @@ class BusBridge final : public QDBusVirtualObject {
   // no call is.
   static QString currentCaller();
 
+  // While held (the project is being opened or closed), calls wait: each is
+  // kept with its reply delayed and answered in order once the last hold
+  // ends, so that none lands on a project half closed or half opened.
+  void hold() { ++held_; }
+  void release();
+
  private:
+  struct Waiting {
+    QDBusMessage message;
+    QDBusConnection connection;
+  };
+  void answerWaiting();
+  void respond(const QDBusMessage& message, const QDBusConnection& connection);
+
   QDBusMessage answer(const QDBusMessage& message);
   QDBusMessage answerProperties(const QDBusMessage& message, const PublishedNode& node);
   QDBusMessage invoke(const QDBusMessage& message, const PublishedNode& node, const QString& member, CallKind kind,
@@ -53,6 +68,8 @@ class BusBridge final : public QDBusVirtualObject {
   Resolver resolver_;
   Children children_;
   ObjectPaths paths_;
+  int held_ = 0;
+  QList<Waiting> waiting_;
 };
 
 }  // namespace tarvix::bus

@@ -68,7 +68,9 @@ Variant ProjectBusObject::open(Call& call) {
   // A file that is not there does not cost the open project.
   if (!QFileInfo(path).isFile()) raiseError(ErrorNumber::FileNotFound, LStr(kOpenFailedText) + QLatin1Char('\n') + path);
   if (project.isModified() && !discard) raiseError(ErrorNumber::InvalidProcedureCall, LStr(kUnsavedChangesText));
-  // The File menu's steps, logged as it logs them.
+  // The File menu's steps, logged as it logs them; calls that arrive
+  // meanwhile wait for the new project.
+  const Project::ChangeScope change(project);
   project.log().WriteMessage(LStr(kClosingText));
   if (!project.CloseProject()) raiseFailure(LStr(kOpenFailedText) + QLatin1Char('\n') + path);
   project.log().WriteMessage(LStr(kOpeningText));
@@ -81,6 +83,9 @@ Variant ProjectBusObject::save(Call& call) {
   Project& project = window().project();
   const QString path = call.has(0) ? QFileInfo(call.arg(0).toString()).absoluteFilePath() : project.SettingPath;
   if (path.isEmpty()) raiseError(ErrorNumber::InvalidProcedureCall, LStr(kNoFileText));
+  // No one here can answer the question the window would ask.
+  const QString warning = project.incompleteLoadWarning(path);
+  if (!warning.isEmpty()) raiseError(ErrorNumber::InvalidProcedureCall, warning);
   if (!project.SaveProject(path)) raiseFailure(LFormat(124, path));
   return Variant(project.SettingPath);
 }

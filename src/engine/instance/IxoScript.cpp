@@ -81,6 +81,28 @@ const MemberTable<IxoScript>& IxoScript::table() {
   return t;
 }
 
+Variant IxoScript::invoke(int id, CallKind kind, std::span<Variant> args) {
+  if (detached_)
+    raiseError(ErrorNumber::InvalidProcedureCall,
+               QStringLiteral("The script instance was released by its host (its project was closed)"));
+  return DispatchClass::invoke(id, kind, args);
+}
+
+void IxoScript::detach() {
+  if (detached_) return;
+  stopScript(1);
+  // A fiber inside a call ends at its next statement; the rest waits for the
+  // instance's end.
+  if (script_ && !script_->fiber().isBusy()) {
+    if (scheduled_) engineScheduler().remove(&script_->fiber());
+    scheduled_ = false;
+    script_->removeObjects();
+  }
+  objects_.clear();
+  if (window_) window_->hide();
+  detached_ = true;
+}
+
 // ---- files ---------------------------------------------------------------
 
 bool IxoScript::openFile(const QString& path) {
@@ -89,6 +111,9 @@ bool IxoScript::openFile(const QString& path) {
   stopScript(1);
   source_ = file->text;
   lineEnd_ = file->lineEnd;
+  byteOrderMark_ = file->byteOrderMark;
+  inexactOriginal_ = file->inexactOriginal;
+  textEdited_ = false;
   filePath_ = QFileInfo(path).absoluteFilePath();
   compileFailed_ = false;
   if (window_) {
@@ -100,9 +125,24 @@ bool IxoScript::openFile(const QString& path) {
   return true;
 }
 
+bool IxoScript::wouldAlterFile(const QString& path) const {
+  return textEdited_ && !inexactOriginal_.isEmpty() && QFileInfo(path).absoluteFilePath() == filePath_;
+}
+
 bool IxoScript::saveFile(const QString& path) {
-  if (!ScriptFileText{source_, lineEnd_}.write(path)) return false;
-  filePath_ = QFileInfo(path).absoluteFilePath();
+  if (wouldAlterFile(path)) return false;
+  const QString target = QFileInfo(path).absoluteFilePath();
+  const bool unchanged = !textEdited_ && target == filePath_ && QFileInfo(target).isFile();
+  if (!unchanged) {
+    // An unedited script keeps its file's bytes wherever it is saved.
+    const bool written = !textEdited_ && !inexactOriginal_.isEmpty()
+                             ? ScriptFileText::writeBytes(target, inexactOriginal_)
+                             : ScriptFileText{source_, lineEnd_, byteOrderMark_, true, {}}.write(target);
+    if (!written) return false;
+  }
+  if (textEdited_) inexactOriginal_.clear();
+  textEdited_ = false;
+  filePath_ = target;
   if (window_) window_->setFilePath(filePath_);
   return true;
 }
@@ -128,8 +168,8 @@ void IxoScript::save() {
   if (filePath_.isEmpty()) {
     saveAs();
   } else if (!saveFile(filePath_)) {
-    prompts().messageBox(engineTexts().saveFailed.arg(filePath_), MsgBox::Exclamation,
-                         applicationTitle());
+    const QString& text = wouldAlterFile(filePath_) ? engineTexts().saveRefused : engineTexts().saveFailed;
+    prompts().messageBox(text.arg(filePath_), MsgBox::Exclamation, applicationTitle());
   }
 }
 
@@ -330,7 +370,10 @@ void IxoScript::makeWindow() {
   QObject::connect(w, &ScriptWindow::saveRequested, w, [this] { save(); });
   QObject::connect(w, &ScriptWindow::saveAsRequested, w, [this] { saveAs(); });
   QObject::connect(w, &ScriptWindow::startupProcedureEdited, w, [this](const QString& name) { startup_ = name; });
-  QObject::connect(w, &ScriptWindow::sourceEdited, w, [this] { source_ = window_->sourceText(); });
+  QObject::connect(w, &ScriptWindow::sourceEdited, w, [this] {
+    source_ = window_->sourceText();
+    textEdited_ = true;
+  });
 }
 
 // ---- settings ------------------------------------------------------------
@@ -350,7 +393,10 @@ void IxoScript::removeObject(const QString& name) {
 }
 
 void IxoScript::setSourceText(const QString& text) {
-  source_ = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QString source = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (source == source_) return;
+  source_ = std::move(source);
+  textEdited_ = true;
   if (window_) window_->setSourceText(source_);
 }
 

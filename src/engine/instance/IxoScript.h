@@ -52,7 +52,15 @@ class IxoScript final : public DispatchClass<IxoScript> {
 
   // The same operations for C++ callers.
   bool openFile(const QString& path);
+  // Writes the file only when the text was edited or the path is another
+  // one; false also when refused (see wouldAlterFile).
   bool saveFile(const QString& path);
+  // Whether saving to the path would replace the file the script was read
+  // from with bytes other than the ones read: its text was edited, and the
+  // file held bytes that do not survive being read and written as text.
+  // Such a save is refused.
+  bool wouldAlterFile(const QString& path) const;
+  bool textEdited() const { return textEdited_; }
   void startScript(int mode);
   void stopScript(int mode);
   int scriptState() const;
@@ -87,6 +95,14 @@ class IxoScript final : public DispatchClass<IxoScript> {
   // error as the output pane shows it.
   void setRunObserver(std::function<void(int before, int after)> observer) { runObserver_ = std::move(observer); }
   const QString& lastError() const { return lastError_; }
+
+  // The host let go of the instance (its project closed, its row was
+  // released): it stops, drops the objects the host added and hides its
+  // window; every later call raises an error, since anyone who still holds
+  // it would otherwise run a script that no longer belongs anywhere.
+  void detach();
+  bool detached() const { return detached_; }
+  Variant invoke(int id, CallKind kind, std::span<Variant> args) override;
 
   // The window's Save As: asks for a path, saves there and marks the file
   // name changed. False when cancelled or the file could not be written.
@@ -140,6 +156,7 @@ class IxoScript final : public DispatchClass<IxoScript> {
   QHash<QString, bool> itemsEnabled_;  // the window's commands as the host set them, by lower-case name
   QString source_;
   QString lineEnd_;
+  QByteArray inexactOriginal_;  // the file's bytes when writing its text would change them
   QString filePath_;
   QString startup_;
   QString moduleText_;
@@ -153,6 +170,8 @@ class IxoScript final : public DispatchClass<IxoScript> {
   QString lastError_;
   int weight_;
   bool fileNameChanged_ = false;
+  bool byteOrderMark_ = false;
+  bool textEdited_ = false;  // since the file was read or written
   bool editLocked_ = false;
   bool system_ = false;
   bool startupLocked_ = false;
@@ -161,6 +180,7 @@ class IxoScript final : public DispatchClass<IxoScript> {
   bool compileFailed_ = false;
   bool cycling_ = false;
   bool scheduled_ = false;
+  bool detached_ = false;
 };
 
 }  // namespace tarvix::engine

@@ -1905,7 +1905,10 @@ FiberState Execution::runSlice(const SliceBudget& budget) {
           break;
         }
       } else {
-        state_ = FiberState::Finished;
+        // A delay asked for by the last statement is taken before the end,
+        // as it would be before a next statement.
+        state_ = delayRequested_ ? FiberState::Delayed : FiberState::Finished;
+        delayRequested_ = false;
         break;
       }
     }

@@ -76,7 +76,19 @@ class Connection {
 
 }  // namespace
 
-void setVarsProblemReporter(std::function<void(const QString&)> reporter) { problemReporter() = std::move(reporter); }
+// Reports made while no reporter listened (the process store opens before
+// the program's window): the next reporter hears them too.
+QStringList& unheardReports() {
+  static QStringList reports;
+  return reports;
+}
+
+void setVarsProblemReporter(std::function<void(const QString&)> reporter) {
+  problemReporter() = std::move(reporter);
+  if (!problemReporter()) return;
+  const QStringList unheard = std::exchange(unheardReports(), {});
+  for (const QString& message : unheard) problemReporter()(message);
+}
 
 VarsStore::VarsStore(QString persistFolder, int slotCount, int firstGroupCount)
     : slots_(std::size_t(qMax(1, slotCount))),
@@ -104,8 +116,12 @@ QString VarsStore::databasePath() const { return QDir(folder_).filePath(QStringL
 void VarsStore::report(const QString& kind, const QString& message) {
   if (reported_.contains(kind)) return;
   reported_.insert(kind);
-  if (problemReporter()) problemReporter()(message);
-  else std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (problemReporter()) {
+    problemReporter()(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  unheardReports().append(message);
 }
 
 void VarsStore::scheduleRetry() {

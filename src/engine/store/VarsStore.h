@@ -103,7 +103,8 @@ class VarsStore final : public QObject {
 
 // Where the Vars store tells the user about its file's troubles: standard
 // error unless the program installs its own (the message log with a
-// warning box). An empty function restores standard error.
+// warning box). An empty function restores standard error. What was
+// reported to standard error before is told to the next reporter as well.
 void setVarsProblemReporter(std::function<void(const QString&)> reporter);
 
 }  // namespace tarvix::engine

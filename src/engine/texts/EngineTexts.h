@@ -30,6 +30,9 @@ struct EngineTexts {
   QString saveFailed = QStringLiteral("The script could not be saved to %1.");
   QString errorLine = QStringLiteral("Line %1");
   QString moduleErrorLine = QStringLiteral("Module text line %1");
+  QString saveRefused = QStringLiteral(
+      "The script was not saved to %1: the file holds bytes that would change when written as text (binary "
+      "data, a legacy code page or mixed line ends). Save it under another name.");
   // Operation panel.
   QString panelTitle = QStringLiteral("Dialdeck");
   QString panelEditTitle = QStringLiteral("Dialdeck [Edit]");

@@ -2,6 +2,7 @@
 
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QFile>
 #include <QTest>
@@ -341,6 +342,38 @@ TEST_F(AutomationServerTest, OpensAndSavesWithoutAnyDialogAndKeepsUnsavedWork) {
   EXPECT_EQ(errorNumber(reply), 53);
   EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("missing.ixp")));
   EXPECT_EQ(value(call(project, project, QStringLiteral("Path"))).toString(), saved);
+}
+
+// A client that sends Open and then StartScript without waiting for the
+// first answer starts the new project's script, never the old one's.
+TEST_F(AutomationServerTest, CallsSentDuringAnOpenWaitForTheNewProject) {
+  ASSERT_TRUE(started);
+  const QString loop = QStringLiteral("Sub Main\r\n  Do\r\n    Ext.Delay 5\r\n  Loop\r\nEnd Sub\r\n");
+  const qint32 old = addScript(QStringLiteral("old.vbs"), loop, QStringLiteral("Main"));
+  const Ref<engine::IxoScript> oldScript(window->project().scripts().GetRowScript(0));
+  const QString next = writeFile(QStringLiteral("next.ixp"),
+                                 "[grdScripts(1)]\r\nFile=.\\new.vbs\r\nStartup=Main\r\nChecked=True\r\n"
+                                 "Locked=False\r\nSystem=False\r\n[Properties]\r\nSaveHelp=0\r\n[Version]\r\nAppVersion=1.2\r\n");
+  writeScript(QStringLiteral("new.vbs"), loop);
+
+  auto message = [](const QString& path, const QString& className, const QString& member, const QVariantList& arguments) {
+    QDBusMessage m = QDBusMessage::createMethodCall(bus::kServiceName, bus::kRootPath + QLatin1Char('/') + path,
+                                                    bus::interfaceName(className), member);
+    QVariantList wrapped;
+    for (const QVariant& argument : arguments) wrapped.append(QVariant::fromValue(QDBusVariant(argument)));
+    m.setArguments(wrapped);
+    return m;
+  };
+  const QString scriptPath = bus::scriptPath(old).mid(bus::kRootPath.size() + 1);
+  QDBusPendingCall open = client.asyncCall(message(QStringLiteral("Project"), QStringLiteral("Project"), QStringLiteral("Open"), {next, true}));
+  QDBusPendingCall start = client.asyncCall(message(scriptPath, QStringLiteral("IxoScript"), QStringLiteral("StartScript"), {1}));
+  ASSERT_TRUE(waitFor([&] { return open.isFinished() && start.isFinished(); }));
+  EXPECT_FALSE(open.isError()) << open.error().message().toStdString();
+  EXPECT_FALSE(start.isError()) << start.error().message().toStdString();
+  EXPECT_EQ(oldScript->scriptState(), 0);
+  ASSERT_EQ(window->project().scripts().count(), 1);
+  EXPECT_EQ(window->project().scripts().GetRowScript(0)->scriptState(), 1);
+  window->project().scripts().GetRowScript(0)->stopScript(1);
 }
 
 }  // namespace

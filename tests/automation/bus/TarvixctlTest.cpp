@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "BusFixture.h"
@@ -258,6 +259,23 @@ TEST_F(TarvixctlTest, LogPrintsTheLinesAndFollowsNewOnes) {
   EXPECT_TRUE(out.startsWith(QStringLiteral("first line\n"))) << out.toStdString();
 }
 
+// A program that holds its name but answers late is busy, not absent.
+TEST_F(TarvixctlTest, ABusyTarvixIsNotCalledNotRunning) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("TARVIXCTL_TIMEOUT"), QStringLiteral("1"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(program(), {QStringLiteral("status")});
+  ASSERT_TRUE(process.waitForStarted());
+  // This thread answers the bus: while it sleeps, the program is busy.
+  QThread::msleep(2500);
+  ASSERT_TRUE(process.waitForFinished(10000));
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("busy"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("not running"))) << err.toStdString();
+}
+
 TEST_F(TarvixctlTest, ClearMessagesAndExitCodesWhenTarvixIsAbsent) {
   server.reset();
   Finished done = run({QStringLiteral("status")});
@@ -287,6 +305,11 @@ TEST_F(TarvixctlTest, ServiceInstallWritesTheUserUnitAndUninstallRemovesIt) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
   environment.insert(QStringLiteral("TARVIXCTL_SYSTEMCTL"), fake);
+  // The unit is checked by the real systemd-analyze where there is one; it
+  // needs a runtime folder.
+  QDir(folder.path()).mkpath(QStringLiteral("runtime"));
+  QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
 
   Finished done = run({QStringLiteral("service"), QStringLiteral("install"), project}, environment);
   EXPECT_EQ(done.exit, 0) << done.err.toStdString();
@@ -317,6 +340,38 @@ TEST_F(TarvixctlTest, ServiceInstallWritesTheUserUnitAndUninstallRemovesIt) {
   done = run({QStringLiteral("service"), QStringLiteral("install"), project}, environment);
   EXPECT_EQ(done.exit, 1);
   EXPECT_TRUE(done.err.contains(QStringLiteral("failed"))) << done.err.toStdString();
+}
+
+// A path that would break the unit, or a unit systemd refuses, is not
+// installed and the command fails.
+TEST_F(TarvixctlTest, ServiceInstallRefusesWhatSystemdWouldNotRun) {
+  const QString config = path(QStringLiteral("config"));
+  const QString calls = path(QStringLiteral("systemctl.log"));
+  const QString fake = writeFile(QStringLiteral("systemctl"), QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(calls).toUtf8());
+  const QString refusing = writeFile(QStringLiteral("analyze"), "#!/bin/sh\necho 'bad unit setting' >&2\nexit 1\n");
+  for (const QString& script : {fake, refusing})
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  environment.insert(QStringLiteral("TARVIXCTL_SYSTEMCTL"), fake);
+  const QString unit = config + QStringLiteral("/systemd/user/tarvix.service");
+
+  for (const char* name : {"cr\rproject.ixp", "lf\nproject.ixp", "tab\tproject.ixp", "esc\x1bproject.ixp"}) {
+    const QString project = writeFile(QString::fromLatin1(name), "[Properties]\r\n");
+    const Finished done = run({QStringLiteral("service"), QStringLiteral("install"), project}, environment);
+    EXPECT_EQ(done.exit, 2) << QByteArray(name).toPercentEncoding().constData();
+    EXPECT_TRUE(done.err.contains(QStringLiteral("control character"))) << done.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(unit));
+
+  environment.insert(QStringLiteral("TARVIXCTL_SYSTEMD_ANALYZE"), refusing);
+  const QString project = writeFile(QStringLiteral("plain.ixp"), "[Properties]\r\n");
+  const Finished done = run({QStringLiteral("service"), QStringLiteral("install"), project}, environment);
+  EXPECT_EQ(done.exit, 1);
+  EXPECT_TRUE(done.err.contains(QStringLiteral("bad unit setting"))) << done.err.toStdString();
+  EXPECT_FALSE(done.out.contains(QStringLiteral("installed")));
+  EXPECT_FALSE(QFile::exists(unit));
+  EXPECT_FALSE(QFile::exists(calls));
 }
 
 }  // namespace

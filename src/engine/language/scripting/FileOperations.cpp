@@ -35,6 +35,8 @@ QString targetFor(const QString& source, const QString& destination, bool many) 
   return dest;
 }
 
+bool isReadOnly(const QString& path) { return !(QFile::permissions(path) & QFileDevice::WriteOwner); }
+
 void copyOneFile(const QString& source, const QString& target, bool overwrite) {
   const QFileInfo targetInfo(target);
   if (targetInfo.isDir()) fail(ErrorNumber::PermissionDenied);
@@ -42,6 +44,9 @@ void copyOneFile(const QString& source, const QString& target, bool overwrite) {
   if (targetInfo.exists()) {
     if (!overwrite) fail(ErrorNumber::FileAlreadyExists);
     if (QFileInfo(source).canonicalFilePath() == targetInfo.canonicalFilePath()) fail(ErrorNumber::PermissionDenied);
+    // Checked on the mode bits, as DeleteFile does: removing the file first
+    // would otherwise replace a read-only file whenever its folder is writable.
+    if (isReadOnly(target)) fail(ErrorNumber::PermissionDenied);
     if (!QFile::remove(target)) fail(ErrorNumber::PermissionDenied);
   }
   if (!QFile::copy(source, target)) fail(ErrorNumber::PermissionDenied);
@@ -58,8 +63,6 @@ void copyTree(const QString& source, const QString& target, bool overwrite) {
     else copyOneFile(entry.filePath(), to, overwrite);
   }
 }
-
-bool isReadOnly(const QString& path) { return !(QFile::permissions(path) & QFileDevice::WriteOwner); }
 
 void removeFile(const QString& path, bool force) {
   if (isReadOnly(path)) {
