@@ -58,7 +58,7 @@ bool OpenUsersGuide(int language, const QString& executableFolder, const ViewerS
   // No program takes PDF documents here: the same guide as a web page.
   const QString page = GuidePagePath(file);
   if (QFileInfo::exists(page) && open(page)) return true;
-  const int style = MsgBox::YesNo | MsgBox::Exclamation;
+  const int style = int(MsgBox::YesNo) | MsgBox::Exclamation;
   if (prompts().messageBox(LStr(kGuideFailedText) + u'\n' + LFormat(kNoViewerText, shown), style,
                            applicationTitle()) == MsgBox::Yes)
     open(QFileInfo(file).absolutePath());

@@ -114,7 +114,7 @@ bool FileMenu::scriptsStoppedForClose() {
     return false;
   };
   if (!busy()) return true;
-  const int style = MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2;
+  const int style = int(MsgBox::YesNo) | MsgBox::Question | MsgBox::DefaultButton2;
   if (prompts().messageBox(LStr(kStopScriptsQuestion), style, applicationTitle()) != MsgBox::Yes) return false;
   for (const auto& [number, script] : project_.scripts().instances()) script->stopScript(1);
   return !busy();

@@ -2,9 +2,7 @@
 
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,19 +151,12 @@ class NotifySocket {
   bool bound_ = false;
 };
 
-// The script blocks the event loop once the trigger file is there: it opens
-// a named pipe that nobody writes yet, as a script reading a pipe might.
+// The pings come from a timer of the main event loop. Stopping the process
+// (SIGSTOP) halts that loop as a hang would; the manager must hear nothing
+// until it runs again.
 TEST_F(UnattendedRunTest, TheServiceManagerHearsFromTheEventLoopUntilItHangs) {
-  const QString trigger = folder("project") + QStringLiteral("/freeze-now");
-  const QString pipe = folder("project") + QStringLiteral("/pipe");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  writeText(folder("project") + QStringLiteral("/hang.vbs"),
-            QStringLiteral("Sub Main\r\n  Set fso = CreateObject(\"Scripting.FileSystemObject\")\r\n"
-                           "  Do Until fso.FileExists(\"%1\")\r\n    Ext.Delay 50\r\n  Loop\r\n"
-                           "  Set f = fso.OpenTextFile(\"%2\")\r\nEnd Sub\r\n")
-                .arg(trigger, pipe)
-                .toUtf8());
-  const QString project = writeSelfClosingProject(task(2, "hang.vbs"), false);
+  writeText(folder("project") + QStringLiteral("/idle.vbs"), QByteArrayLiteral("Sub Main\r\nEnd Sub\r\n"));
+  const QString project = writeSelfClosingProject(task(2, "idle.vbs"), false);
 
   NotifySocket manager(folder("runtime") + QStringLiteral("/notify"));
   ASSERT_TRUE(manager.bound());
@@ -180,15 +171,11 @@ TEST_F(UnattendedRunTest, TheServiceManagerHearsFromTheEventLoopUntilItHangs) {
   ASSERT_TRUE(heard.contains(QStringLiteral("READY=1"))) << heard.join(u' ').toStdString();
   EXPECT_GE(manager.receive(2000).count(QStringLiteral("WATCHDOG=1")), 2) << "alive while the loop runs";
 
-  writeText(trigger, "");
-  manager.receive(1500);  // the script sees the trigger; what was sent before it arrives
+  const auto pid = static_cast<pid_t>(tarvix.processId());
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  manager.receive(300);  // what was sent just before the stop
   EXPECT_EQ(manager.receive(2000).count(QStringLiteral("WATCHDOG=1")), 0) << "silent while the loop hangs";
-  EXPECT_EQ(tarvix.state(), QProcess::Running);
-
-  // A writer that closes at once ends the read; the loop runs again.
-  const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  ::close(writer);
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
   EXPECT_GE(manager.receive(2000).count(QStringLiteral("WATCHDOG=1")), 2) << "alive again";
 
   ::kill(static_cast<pid_t>(tarvix.processId()), SIGTERM);

@@ -146,7 +146,7 @@ void frmMacroEdit::clearShown() {
 }
 
 void frmMacroEdit::clearAll() {
-  const int answer = prompts().messageBox(LStr(7010), MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2,
+  const int answer = prompts().messageBox(LStr(7010), int(MsgBox::YesNo) | MsgBox::Question | MsgBox::DefaultButton2,
                                           applicationTitle());
   if (answer != MsgBox::Yes) return;
   editor_->clearAll();
