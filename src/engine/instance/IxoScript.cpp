@@ -90,6 +90,10 @@ Variant IxoScript::invoke(int id, CallKind kind, std::span<Variant> args) {
 
 void IxoScript::detach() {
   if (detached_) return;
+  // The host lets the instance go, often while it is being torn down itself:
+  // it hears nothing more of it.
+  runObserver_ = nullptr;
+  stateObserver_ = nullptr;
   stopScript(1);
   // A fiber inside a call ends at its next statement; the rest waits for the
   // instance's end.
