@@ -36,7 +36,7 @@ UnattendedPrompts::UnattendedPrompts(PromptService& attended, Check unattended, 
     : attended_(attended), unattended_(std::move(unattended)), report_(std::move(report)) {}
 
 QString UnattendedPrompts::reportLine(const QString& what) {
-  QString line = clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ';
+  QString line = clock().now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u' ';
   if (const engine::IxoScript* script = engine::IxoScript::running()) {
     const QString name = script->fileName().isEmpty() ? QString() : FileNamePart(script->fileName());
     if (!name.isEmpty()) line += name + QStringLiteral(": ");

@@ -12,13 +12,16 @@
 namespace tarvix {
 namespace {
 
+// A Vars.db that is not a database.
+bool writeDamagedStore(const QTemporaryDir& folder) {
+  QFile file(folder.filePath("Vars.db"));
+  return file.open(QIODevice::WriteOnly) && file.write(QByteArray("damaged ").repeated(1000)) > 0;
+}
+
 TEST(VarsProblemReports, ADamagedVarsFileIsLoggedWithAWarningBoxOnce) {
   test::ScriptedPrompts prompts;
   QTemporaryDir folder;
-  QFile file(folder.filePath("Vars.db"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray("garbage ").repeated(1000));
-  file.close();
+  ASSERT_TRUE(writeDamagedStore(folder));
   MessageLog log;
   {
     VarsProblemReports reports(log);
@@ -37,10 +40,7 @@ TEST(VarsProblemReports, ADamagedVarsFileIsLoggedWithAWarningBoxOnce) {
 TEST(VarsProblemReports, ADamagedFileFoundBeforeTheLogExistedIsLoggedWhenItDoes) {
   test::ScriptedPrompts prompts;
   QTemporaryDir folder;
-  QFile file(folder.filePath("Vars.db"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray("damaged ").repeated(1000));
-  file.close();
+  ASSERT_TRUE(writeDamagedStore(folder));
   engine::VarsStore store(folder.path(), 10, 5);
   ASSERT_FALSE(store.damagedFileKeptAs().isEmpty());
   MessageLog log;

@@ -13,6 +13,13 @@
 namespace tarvix {
 namespace {
 
+bool writeFile(const QString& path, const QByteArray& content, bool executable = false) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return false;
+  file.close();
+  return !executable || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST(DesktopAssociation, ExecLinesBecomeArguments) {
   const QString file = QStringLiteral("/tmp/a b.crd");
   const QString url = QUrl::fromLocalFile(file).toString();
@@ -44,11 +51,7 @@ TEST(DesktopAssociation, EditStartsTheAssociatedApplicationAndWaitingFollowsIt) 
 
   const QString editor = dir.filePath(QStringLiteral("editor.sh"));
   const QString mark = dir.filePath(QStringLiteral("closed"));
-  QFile program(editor);
-  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-  program.write(QStringLiteral("#!/bin/sh\nsleep 0.4\necho \"$1\" > '%1'\n").arg(mark).toUtf8());
-  program.close();
-  program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(writeFile(editor, QStringLiteral("#!/bin/sh\nsleep 0.4\necho \"$1\" > '%1'\n").arg(mark).toUtf8(), true));
 
   QFile desktop(QDir(applications).filePath(QStringLiteral("tarvix-test-editor.desktop")));
   ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
@@ -77,11 +80,7 @@ TEST(DesktopAssociation, EditStartsTheAssociatedApplicationAndWaitingFollowsIt) 
   // An executable model file goes to the same editor and is not run.
   const QString ran = dir.filePath(QStringLiteral("ran"));
   const QString tool = dir.filePath(QStringLiteral("tool.crd"));
-  QFile executable(tool);
-  ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
-  executable.write(QStringLiteral("#!/bin/sh\necho ran > '%1'\n").arg(ran).toUtf8());
-  executable.close();
-  executable.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(writeFile(tool, QStringLiteral("#!/bin/sh\necho ran > '%1'\n").arg(ran).toUtf8(), true));
   const ProcessHandle edited = ShellRun(QStringLiteral("edit"), tool, 1);
   ASSERT_NE(edited, 0);
   WaitForProcessEnd(edited);
