@@ -10,6 +10,7 @@
 #include "automation/bus/LogBusObject.h"
 #include "automation/bus/ProjectBusObject.h"
 #include "automation/bus/VarsBusObject.h"
+#include "automation/remote/RemoteScripts.h"
 #include "datasheet/clsDataSheet.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/converter/ValueText.h"
@@ -24,12 +25,6 @@ namespace tarvix::bus {
 
 namespace {
 
-// What other programs may do with a script instance: run it and read its
-// state, not give it objects, files or source text.
-const QStringList kScriptMembers{QStringLiteral("StartScript"),     QStringLiteral("StopScript"),
-                                 QStringLiteral("ScriptState"),     QStringLiteral("StartupProcedure"),
-                                 QStringLiteral("FileName"),        QStringLiteral("Show"),
-                                 QStringLiteral("Hide")};
 // The data sheet's cells; its file commands would show message boxes.
 const QStringList kSheetMembers{QStringLiteral("ValueMatrix"), QStringLiteral("TextMatrix")};
 
@@ -130,7 +125,7 @@ std::optional<PublishedNode> AutomationServer::nodeAt(const QString& path) const
     return PublishedNode{interfaceName(QStringLiteral("clsScrPanel")), ObjectRef(project.panel()), {}, {}};
   }
   if (engine::IxoScript* script = scriptAt(path))
-    return PublishedNode{interfaceName(QStringLiteral("IxoScript")), ObjectRef(script), kScriptMembers, {}};
+    return PublishedNode{interfaceName(QStringLiteral("IxoScript")), ObjectRef(script), remote::scriptMembers(), {}};
   return std::nullopt;
 }
 
