@@ -1,0 +1,48 @@
+// The Scripts page: the script list with its run commands per script, the
+// run target's Start and Stop and the scheduler switch.
+import { command, text } from './api.js';
+import { button, cell, showMessage } from './dom.js';
+
+const kStateTexts = { '-1': 27020, 0: 27021, 1: 27022, 2: 27023 };
+const kStateClasses = { '-1': 'error', 0: 'idle', 1: 'running', 2: 'paused' };
+const kActions = [['start', 27011], ['stop', 27012], ['pause', 27013], ['step', 27014], ['cycle', 27015]];
+
+async function run(path, body) {
+  try {
+    await command(path, body);
+  } catch (error) {
+    showMessage(text(27045, error.message), true);
+  }
+}
+
+export function init() {
+  document.getElementById('target-start').addEventListener('click', () => run('/api/run/start'));
+  document.getElementById('target-stop').addEventListener('click', () => run('/api/run/stop'));
+  const scheduler = document.getElementById('scheduler');
+  scheduler.addEventListener('change', () => run('/api/scheduler', { on: scheduler.checked }));
+}
+
+export function show(scripts) {
+  document.getElementById('scheduler').checked = scripts.scheduler;
+  const body = document.querySelector('#scripts-table tbody');
+  body.replaceChildren();
+  for (const row of scripts.rows) {
+    const tr = document.createElement('tr');
+    tr.dataset.instance = row.instance;
+    tr.dataset.file = row.file;
+    cell(tr, row.number, 'number');
+    cell(tr, row.file, 'file');
+    cell(tr, row.startup);
+    const state = cell(tr, text(kStateTexts[row.state] ?? 27021), `state ${kStateClasses[row.state] ?? 'idle'}`);
+    state.dataset.state = row.state;
+    cell(tr, row.info, 'info');
+    const actions = document.createElement('div');
+    actions.className = 'actions';
+    for (const [action, label] of kActions) {
+      actions.append(button(text(label), () => run(`/api/scripts/${row.instance}/${action}`), { action }));
+    }
+    cell(tr, actions);
+    body.append(tr);
+  }
+  document.getElementById('scripts-empty').hidden = scripts.rows.length > 0;
+}
