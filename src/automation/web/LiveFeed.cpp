@@ -38,9 +38,11 @@ struct LiveFeed::Client {
   bool scripts = true;
   bool tasks = true;
   bool pong = false;
+  qint64 heldSince = -1;  // when its connection last filled up (ms), -1 while it drains
 };
 
 LiveFeed::LiveFeed(frmMain& window, WebApi& api, QObject* parent) : QObject(parent), window_(&window), api_(api) {
+  clock_.start();
   flushTimer_.setSingleShot(true);
   flushTimer_.setInterval(kFlushMs);
   connect(&flushTimer_, &QTimer::timeout, this, &LiveFeed::flush);
@@ -48,8 +50,8 @@ LiveFeed::LiveFeed(frmMain& window, WebApi& api, QObject* parent) : QObject(pare
   connect(&pollTimer_, &QTimer::timeout, this, &LiveFeed::poll);
   Project& project = window.project();
   connect(project.engineRoot().store().get(), &engine::VarsStore::valueWritten, this, &LiveFeed::varsWritten);
-  connect(&project.log(), &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { logRowsInserted(first, last); });
+  // Every line, also those past the window's line limit.
+  connect(&project.log(), &MessageLog::lineWritten, this, &LiveFeed::lineWritten);
   DataSheet* sheet = &project.dataSheet();
   connect(sheet, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     sheetChanged(topLeft.row() + 1, topLeft.column() + 1, bottomRight.row() + 1, bottomRight.column() + 1);
@@ -147,12 +149,9 @@ void LiveFeed::varsWritten(int index) {
   if (any) schedule();
 }
 
-void LiveFeed::logRowsInserted(int first, int last) {
-  if (clients_.empty() || !window_) return;
-  const QStringList& lines = window_->project().log().lines();
-  for (const auto& client : clients_) {
-    for (int row = first; row <= last && row < lines.size(); ++row) client->log.append(lines.at(row));
-  }
+void LiveFeed::lineWritten(const QString& line) {
+  if (clients_.empty()) return;
+  for (const auto& client : clients_) client->log.append(line);
   schedule();
 }
 
@@ -244,9 +243,12 @@ void LiveFeed::flush() {
                           !client->log.isEmpty() || !client->vars.isEmpty() || !client->cells.isEmpty();
     if (!anything) continue;
     if (waiting > kHeldBytes) {
+      if (client->heldSince < 0) client->heldSince = clock_.elapsed();
+      if (clock_.elapsed() - client->heldSince > kMaxHeldMs) stalled.append(client->socket);
       held = true;
       continue;
     }
+    client->heldSince = -1;
     client->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(updateFor(*client)).toJson(QJsonDocument::Compact)));
   }
   for (QWebSocket* socket : stalled) drop(socket);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -27,9 +28,9 @@ class WebApi;
 // message {"t":"update", ...}: a slot or cell written many times in between
 // goes out once with its latest value. A page whose connection still holds
 // more than kHeldBytes unsent gets nothing new meanwhile (its changes keep
-// coalescing); one holding more than kDropBytes, or with more than
-// kMaxLogLines log lines waiting, is dropped, so a stalled browser never
-// holds up the program or grows its memory.
+// coalescing); one holding more than kDropBytes, held for kMaxHeldMs, or
+// with more than kMaxLogLines log lines waiting, is dropped, so a stalled
+// browser never holds up the program or grows its memory.
 class LiveFeed final : public QObject {
   Q_OBJECT
 
@@ -39,6 +40,7 @@ class LiveFeed final : public QObject {
   static constexpr qint64 kHeldBytes = 256 * 1024;
   static constexpr qint64 kDropBytes = 8 * 1024 * 1024;
   static constexpr int kMaxLogLines = 2000;
+  static constexpr qint64 kMaxHeldMs = 30000;
   static constexpr int kMaxClients = 64;
 
   LiveFeed(frmMain& window, WebApi& api, QObject* parent = nullptr);
@@ -58,7 +60,7 @@ class LiveFeed final : public QObject {
   void flush();
   QJsonObject updateFor(Client& client) const;
   void varsWritten(int index);
-  void logRowsInserted(int first, int last);
+  void lineWritten(const QString& line);
   void sheetChanged(int top, int left, int bottom, int right);
   void sheetReset();
   void poll();
@@ -68,6 +70,7 @@ class LiveFeed final : public QObject {
   std::vector<std::unique_ptr<Client>> clients_;
   QTimer flushTimer_;
   QTimer pollTimer_;
+  QElapsedTimer clock_;
   QJsonObject lastScripts_;
   QJsonObject lastTasks_;
 };
