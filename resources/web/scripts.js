@@ -22,27 +22,43 @@ export function init() {
   scheduler.addEventListener('change', () => run('/api/scheduler', { on: scheduler.checked }));
 }
 
+function buildRow(row) {
+  const tr = document.createElement('tr');
+  tr.dataset.instance = row.instance;
+  cell(tr, '', 'number');
+  cell(tr, '', 'file');
+  cell(tr, '', 'startup');
+  cell(tr, '', 'state');
+  cell(tr, '', 'info').dataset.label = text(27010);
+  const actions = document.createElement('div');
+  actions.className = 'actions';
+  for (const [action, label] of kActions) {
+    actions.append(button(text(label), () => run(`/api/scripts/${row.instance}/${action}`), { action }));
+  }
+  cell(tr, actions);
+  return tr;
+}
+
+// Rows are kept and only their texts change, so a button being pressed is
+// not replaced under the finger.
+function fill(tr, row) {
+  tr.dataset.file = row.file;
+  tr.querySelector('.number').textContent = row.number;
+  tr.querySelector('.file').textContent = row.file;
+  tr.querySelector('.startup').textContent = row.startup;
+  const state = tr.querySelector('.state');
+  state.textContent = text(kStateTexts[row.state] ?? 27021);
+  state.className = `state ${kStateClasses[row.state] ?? 'idle'}`;
+  state.dataset.state = row.state;
+  tr.querySelector('.info').textContent = row.info;
+}
+
 export function show(scripts) {
   document.getElementById('scheduler').checked = scripts.scheduler;
   const body = document.querySelector('#scripts-table tbody');
-  body.replaceChildren();
-  for (const row of scripts.rows) {
-    const tr = document.createElement('tr');
-    tr.dataset.instance = row.instance;
-    tr.dataset.file = row.file;
-    cell(tr, row.number, 'number');
-    cell(tr, row.file, 'file');
-    cell(tr, row.startup);
-    const state = cell(tr, text(kStateTexts[row.state] ?? 27021), `state ${kStateClasses[row.state] ?? 'idle'}`);
-    state.dataset.state = row.state;
-    cell(tr, row.info, 'info');
-    const actions = document.createElement('div');
-    actions.className = 'actions';
-    for (const [action, label] of kActions) {
-      actions.append(button(text(label), () => run(`/api/scripts/${row.instance}/${action}`), { action }));
-    }
-    cell(tr, actions);
-    body.append(tr);
-  }
+  const same = body.children.length === scripts.rows.length &&
+    scripts.rows.every((row, i) => body.children[i].dataset.instance === String(row.instance));
+  if (!same) body.replaceChildren(...scripts.rows.map(buildRow));
+  scripts.rows.forEach((row, i) => fill(body.children[i], row));
   document.getElementById('scripts-empty').hidden = scripts.rows.length > 0;
 }

@@ -70,8 +70,14 @@ class Program:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def browser(folder, width=1280, height=900):
+def browser(folder, width=1280, height=900, phone=False):
+    """Headless chromium of that window size; a phone gets a phone's screen,
+    touch and user agent."""
     options = webdriver.ChromeOptions()
+    if phone:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": width, "height": height, "pixelRatio": 2.0, "touch": True},
+            "userAgent": "Mozilla/5.0 (Linux; Android 13; Pixel 7) Mobile"})
     options.binary_location = shutil.which("chromium")
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                      "--user-data-dir=" + os.path.join(folder, "chromium"), "--window-size=%d,%d" % (width, height),
