@@ -84,6 +84,30 @@ QByteArray signIn(quint16 port, const QByteArray& token) {
   return answer.mid(start, answer.indexOf(';', start) - start);
 }
 
+// How late values arrived, in 0.1 ms steps up to 5 s: a fixed amount of
+// memory, so the run's memory figures are the program's own.
+class Lateness {
+ public:
+  void add(double ms) {
+    ++counts_[std::min(counts_.size() - 1, static_cast<std::size_t>(ms * 10))];
+    ++total_;
+  }
+  long long total() const { return total_; }
+  double percentile(double p) const {
+    const auto wanted = static_cast<long long>(p * static_cast<double>(total_ - 1));
+    long long seen = 0;
+    for (std::size_t bin = 0; bin < counts_.size(); ++bin) {
+      seen += counts_[bin];
+      if (seen > wanted) return static_cast<double>(bin) / 10;
+    }
+    return static_cast<double>(counts_.size()) / 10;
+  }
+
+ private:
+  std::array<long long, 50000> counts_{};
+  long long total_ = 0;
+};
+
 // The pages, in their own thread: each watches the slots and notes how late
 // each value arrives.
 class Pages : public QObject {
@@ -102,9 +126,9 @@ class Pages : public QObject {
     }
   }
 
-  std::vector<double> takeLateness() {
+  Lateness lateness() {
     const std::lock_guard lock(mutex_);
-    return std::exchange(lateMs_, {});
+    return lateness_;
   }
   long long messages() const { return messages_; }
 
@@ -112,21 +136,19 @@ class Pages : public QObject {
   void received(const QString& message) {
     ++messages_;
     const QJsonArray values = QJsonDocument::fromJson(message.toUtf8()).object().value(QStringLiteral("vars")).toArray();
-    std::vector<double> late;
     for (const QJsonValue& item : values) {
       const QJsonArray slot = item.toArray();
       const qint64 since = times_.since(slot.at(0).toInt(), slot.at(2).toString().toLongLong());
-      if (since >= 0) late.push_back(static_cast<double>(since) / 1e6);
+      const std::lock_guard lock(mutex_);
+      if (since >= 0) lateness_.add(static_cast<double>(since) / 1e6);
     }
-    const std::lock_guard lock(mutex_);
-    lateMs_.insert(lateMs_.end(), late.begin(), late.end());
   }
 
   quint16 port_;
   QByteArray session_;
   const WriteTimes& times_;
   std::mutex mutex_;
-  std::vector<double> lateMs_;
+  Lateness lateness_;
   std::atomic<long long> messages_{0};
 };
 
@@ -166,9 +188,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir folder;
   qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-  auto store = std::make_shared<engine::VarsStore>(QString(), 2000, 1000);
-  Ref<engine::EngineRoot> root(new engine::EngineRoot(store));
+  auto ownStore = std::make_shared<engine::VarsStore>(QString(), 2000, 1000);
+  Ref<engine::EngineRoot> root(new engine::EngineRoot(ownStore));
   frmMain window(*root->defaultContext());
+  // The scripts write the store of the project's own engine root.
+  const std::shared_ptr<engine::VarsStore> store = window.project().engineRoot().store();
   WriteTimes times;
   long long writes = 0;
   QObject::connect(store.get(), &engine::VarsStore::valueWritten, [&](int index) {
@@ -223,16 +247,16 @@ int main(int argc, char** argv) {
   const std::vector<double> loaded = bench::eventLoopLatenessMs(seconds);
   std::printf(" MiB\n");
   const long long loadedWrites = writes;
-  const std::vector<double> lateMs = pages->takeLateness();
+  const Lateness late = pages->lateness();
   std::printf("pages connected: %d of %d; slot writes %.0f/s over the whole run; messages to pages %.0f/s\n", console.liveClients(), kPages,
               static_cast<double>(loadedWrites) / (seconds + 10), static_cast<double>(pages->messages()) / seconds);
   std::printf("event loop lateness, scripts alone:        median %.2f ms, p99 %.2f ms, max %.2f ms\n",
               percentile(alone, 0.5), percentile(alone, 0.99), percentile(alone, 1.0));
   std::printf("event loop lateness, with console + pages: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
               percentile(loaded, 0.5), percentile(loaded, 0.99), percentile(loaded, 1.0));
-  if (!lateMs.empty())
-    std::printf("write-to-message lateness (%zu values): median %.2f ms, p99 %.2f ms, max %.2f ms\n", lateMs.size(),
-                percentile(lateMs, 0.5), percentile(lateMs, 0.99), percentile(lateMs, 1.0));
+  if (late.total() > 0)
+    std::printf("write-to-message lateness (%lld values): median %.1f ms, p99 %.1f ms, max %.1f ms\n", late.total(),
+                late.percentile(0.5), late.percentile(0.99), late.percentile(1.0));
   for (const auto& [number, script] : window.project().scripts().instances()) script->stopScript(1);
   QMetaObject::invokeMethod(pages.get(), [&] { pages.reset(); }, Qt::BlockingQueuedConnection);
   pagesThread.quit();
