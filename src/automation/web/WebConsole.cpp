@@ -229,10 +229,7 @@ HttpResponse WebConsole::respond(const HttpRequest& request, const QString& peer
   }
   if (request.path == QLatin1String("/") && request.queryValue(QStringLiteral("token"))) return login(request, peer, slowed);
   const std::optional<WebSessions::Session> session = sessionOf(request);
-  if (!session) {
-    HttpResponse response = HttpResponse::error(401, LStr(kSignInText));
-    return response;
-  }
+  if (!session) return HttpResponse::error(401, LStr(kSignInText));
   if (request.path.startsWith(QLatin1String("/api/"))) {
     if (request.method == "POST") {
       if (!originAllowed(request)) return HttpResponse::error(403, QStringLiteral("origin not allowed"));

@@ -65,8 +65,6 @@ class WebConsole final : public QObject {
   bool isListening() const;
   const QString& errorText() const { return error_; }
   quint16 port() const { return port_; }
-  bool usesTls() const { return tls_; }
-  const WebConsoleConfig& config() const { return config_; }
   // "http://HOST:PORT/?token=TOKEN": the address a user opens.
   QString address() const;
   int liveClients() const;

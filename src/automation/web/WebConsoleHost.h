@@ -26,7 +26,6 @@ class WebConsoleHost final : public QObject {
   ~WebConsoleHost() override;
 
   remote::WebConsoleState state() const;
-  WebConsole* console() const { return console_.get(); }
 
  private:
   void apply();
