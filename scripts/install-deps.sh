@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, benchmarking, fuzzing,
-# taking screenshots, building the user's guide and the manual pages, and
+# Installs every Debian package that building, testing (the web console's
+# browser tests included), benchmarking, fuzzing, taking screenshots, building the user's guide and the manual pages, and
 # building and checking the Debian package need.
 # Quick no-op when everything is already present.
 set -euo pipefail
@@ -15,6 +15,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
   weasyprint python3-markdown poppler-utils
   libsystemd-dev
+  qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver python3-selenium
   dpkg-dev file strace
   scdoc man-db groff-base lintian appstream
 )

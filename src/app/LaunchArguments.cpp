@@ -20,12 +20,36 @@ bool isVersion(const QString& argument) {
 
 bool isAutomation(const QString& argument) { return argument == QLatin1String("--automation"); }
 
+const QString kWebPort = QStringLiteral("--web-port");
+
+bool isWebPort(const QString& argument) {
+  return argument == kWebPort || argument.startsWith(kWebPort + QLatin1Char('='));
+}
+
+std::optional<int> portOf(const QString& text) {
+  bool ok = false;
+  const int port = text.toInt(&ok);
+  if (!ok || port < 1 || port > 65535 || text != QString::number(port)) return std::nullopt;
+  return port;
+}
+
 }  // namespace
 
 LaunchArguments ParseLaunchArguments(const QStringList& arguments) {
   LaunchArguments launch;
-  for (const QString& argument : arguments.mid(1)) {
-    if (isAutomation(argument))
+  const QStringList rest = arguments.mid(1);
+  for (qsizetype i = 0; i < rest.size(); ++i) {
+    const QString& argument = rest[i];
+    if (isWebPort(argument)) {
+      const bool separate = argument == kWebPort;
+      if (separate && i + 1 >= rest.size()) {
+        launch.webPortError = QStringLiteral("--web-port needs a port number");
+        continue;
+      }
+      const QString value = separate ? rest[++i] : argument.mid(kWebPort.size() + 1);
+      launch.webPort = portOf(value);
+      if (!launch.webPort) launch.webPortError = QStringLiteral("--web-port: not a port (1 to 65535): %1").arg(value);
+    } else if (isAutomation(argument))
       launch.automation = true;
     else if (isHelp(argument))
       launch.help = true;
@@ -51,6 +75,8 @@ void HandleHelpAndVersion(int& argc, char** argv) {
   parser.addVersionOption();
   parser.addOption({kAutomation, QStringLiteral("Started by the automation system: reads no command line and shows "
                                                 "no window.")});
+  parser.addOption({kWebPort.mid(2), QStringLiteral("Turns on the web console on this port (1 to 65535)."),
+                    QStringLiteral("port")});
   parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file to open."),
                                QStringLiteral("[project]"));
   parser.addPositionalArgument(QStringLiteral("start"), QStringLiteral("Start the project's task scheduler."),

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace tarvix {
 
-// How the program was launched. Its own switches are "--help", "--version"
-// and "--automation" (started by the automation system over D-Bus: no command
-// line is read and no window becomes visible); every other argument is a word
-// of the Tarvix command line, in order, empty arguments included.
+// How the program was launched. Its own switches are "--help", "--version",
+// "--automation" (started by the automation system over D-Bus: no command
+// line is read and no window becomes visible) and "--web-port N" or
+// "--web-port=N" (the web console on port N, 1 to 65535, whatever the
+// options say); every other argument is a word of the Tarvix command line,
+// in order, empty arguments included. A web port that is missing or not a
+// port leaves webPortError set.
 struct LaunchArguments {
   bool automation = false;
   bool help = false;
   bool version = false;
+  std::optional<int> webPort;
+  QString webPortError;
   QStringList words;
 };
 

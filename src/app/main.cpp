@@ -12,6 +12,7 @@
 #include "automation/bus/AutomationServer.h"
 #include "automation/bus/BusAddress.h"
 #include "automation/bus/BusNames.h"
+#include "automation/web/WebConsoleHost.h"
 #include "base/PromptService.h"
 #include "dispatch/MemoryBudget.h"
 #include "engine/context/EngineContext.h"
@@ -56,6 +57,10 @@ int main(int argc, char* argv[]) {
   // the bus name.
   QGuiApplication::setDesktopFileName(bus::kServiceName);
   const LaunchArguments launch = ParseLaunchArguments(app.arguments());
+  if (!launch.webPortError.isEmpty()) {
+    std::fprintf(stderr, "tarvix: %s\n", qPrintable(launch.webPortError));
+    return 2;
+  }
   const Attendance attendance = Attendance::ofThisProcess(launch.automation);
   StartupMode mode;
   mode.automation = launch.automation;
@@ -128,6 +133,8 @@ int main(int argc, char* argv[]) {
     if (terminated) window.forceClose();
     const std::unique_ptr<bus::AutomationServer> server = startAutomationServer(window);
     if (launch.automation && !server) return 1;
+    const web::WebConsoleHost webConsole(window, launch.webPort);
+    if (server) server->setWebConsoleState([&webConsole] { return webConsole.state(); });
 
     if (!closed && !RunStartup(window, mode)) return 1;
     splash.close();

@@ -12,6 +12,7 @@ constexpr int kRecentEntries = 5;
 const QString kRecentSection = QStringLiteral("RecentProject");
 const QString kFormSection = QStringLiteral("FormSize");
 const QString kOptionSection = QStringLiteral("Option");
+const QString kWebSection = QStringLiteral("WebConsole");
 
 QString recentKey(int entry) { return QStringLiteral("RecentPath%1").arg(entry); }
 
@@ -56,6 +57,14 @@ AppSettings LoadSettings(const QString& path) {
       profile.GetInt(kOptionSection, QStringLiteral("Minimize"), 0) == 1 && options.m_chkTaskTray == 1 ? 1 : 0;
   options.m_chkLoadHelp = checkValue(profile, QStringLiteral("LoadHelp"), 1);
   options.m_chkPanelx = checkValue(profile, QStringLiteral("Panelx"), 0);
+
+  WebConsoleOptions& web = settings.web;
+  web.enabled = profile.GetInt(kWebSection, QStringLiteral("Enabled"), 0) == 1 ? 1 : 0;
+  const int port = profile.GetInt(kWebSection, QStringLiteral("Port"), WebConsoleOptions::kDefaultPort);
+  web.port = port >= 1 && port <= 65535 ? port : WebConsoleOptions::kDefaultPort;
+  web.otherComputers = profile.GetInt(kWebSection, QStringLiteral("OtherComputers"), 0) == 1 ? 1 : 0;
+  web.certificateFile = profile.GetString(kWebSection, QStringLiteral("CertificateFile"), QString());
+  web.keyFile = profile.GetString(kWebSection, QStringLiteral("KeyFile"), QString());
   return settings;
 }
 
@@ -74,6 +83,14 @@ bool SaveSettings(const AppSettings& settings, const QString& path) {
   put(document, kOptionSection, QStringLiteral("Minimize"), options.m_chkMinimize);
   put(document, kOptionSection, QStringLiteral("LoadHelp"), options.m_chkLoadHelp);
   put(document, kOptionSection, QStringLiteral("Panelx"), options.m_chkPanelx);
+  const WebConsoleOptions& web = settings.web;
+  if (!(web == WebConsoleOptions{})) {
+    put(document, kWebSection, QStringLiteral("Enabled"), web.enabled);
+    put(document, kWebSection, QStringLiteral("Port"), web.port);
+    put(document, kWebSection, QStringLiteral("OtherComputers"), web.otherComputers);
+    put(document, kWebSection, QStringLiteral("CertificateFile"), web.certificateFile);
+    put(document, kWebSection, QStringLiteral("KeyFile"), web.keyFile);
+  }
   clsProfile profile(path);
   return profile.WriteDocument(document, path + QStringLiteral(".tmp"));
 }

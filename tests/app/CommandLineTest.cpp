@@ -95,5 +95,31 @@ TEST(CommandLineTest, OnlyTheProgramsOwnSwitchesAreTakenFromTheArguments) {
   EXPECT_TRUE(asked.words.isEmpty());
 }
 
+TEST(CommandLineTest, TheWebPortIsTakenInEitherFormAndChecked) {
+  const struct Case {
+    QStringList arguments;
+    std::optional<int> port;
+    bool error;
+    QStringList words;
+  } cases[] = {
+      {{"--web-port", "8765", "a.ixp"}, 8765, false, {"a.ixp"}},
+      {{"a.ixp", "--web-port=1", "start"}, 1, false, {"a.ixp", "start"}},
+      {{"--automation", "--web-port", "65535"}, 65535, false, {}},
+      {{"--web-port"}, std::nullopt, true, {}},
+      {{"--web-port", "0"}, std::nullopt, true, {}},
+      {{"--web-port=65536"}, std::nullopt, true, {}},
+      {{"--web-port", "80x"}, std::nullopt, true, {}},
+      {{"--web-port", "+80"}, std::nullopt, true, {}},
+      {{"--web-portal", "8"}, std::nullopt, false, {"--web-portal", "8"}},
+  };
+  for (const Case& c : cases) {
+    const LaunchArguments launch = ParseLaunchArguments(QStringList{QStringLiteral("tarvix")} + c.arguments);
+    const std::string shown = c.arguments.join(u' ').toStdString();
+    EXPECT_EQ(launch.webPort, c.port) << shown;
+    EXPECT_EQ(!launch.webPortError.isEmpty(), c.error) << shown;
+    EXPECT_EQ(launch.words, c.words) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace tarvix

@@ -103,6 +103,21 @@ TEST_F(AppSettingsTest, EmptyRecentEntriesAreSkippedAndSizesReadAsNumbers) {
   EXPECT_EQ(settings.window, (WindowPlacement{1, 0, 0}));
 }
 
+TEST_F(AppSettingsTest, TheWebConsoleOptionsRoundTripAndABadPortReadsAsTheDefault) {
+  AppSettings settings;
+  settings.web = {1, 9000, 1, QStringLiteral("/etc/tarvix/cert.pem"), QStringLiteral("/etc/tarvix/key.pem")};
+  ASSERT_TRUE(SaveSettings(settings, path()));
+  EXPECT_TRUE(contents().contains("[WebConsole]\r\nEnabled=1\r\nPort=9000\r\nOtherComputers=1\r\n"));
+  EXPECT_EQ(LoadSettings(path()).web, settings.web);
+  EXPECT_TRUE(LoadSettings(path()).web.usesTls());
+
+  for (const char* port : {"0", "65536", "-1", "http"}) {
+    write(QByteArray("[WebConsole]\r\nEnabled=1\r\nPort=") + port + "\r\n");
+    EXPECT_EQ(LoadSettings(path()).web.port, WebConsoleOptions::kDefaultPort) << port;
+    EXPECT_EQ(LoadSettings(path()).web.enabled, 1) << port;
+  }
+}
+
 TEST_F(AppSettingsTest, AFolderThatCannotBeWrittenIsReportedAndLeavesNothing) {
   const QString nowhere = dir_.filePath(QStringLiteral("missing/Tarvix.ini"));
   EXPECT_FALSE(SaveSettings(AppSettings{}, nowhere));

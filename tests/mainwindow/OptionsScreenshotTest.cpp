@@ -12,8 +12,9 @@
 namespace tarvix::test {
 namespace {
 
-// Renders the options dialog in English and Japanese; every check box shows
-// its whole text. With TARVIX_SCREENSHOT_DIR set (and "-platform xcb" under
+// Renders the options dialog in English and Japanese, with the web console
+// open to other computers without TLS (so its warning shows); every check
+// box shows its whole text. With TARVIX_SCREENSHOT_DIR set (and "-platform xcb" under
 // Xvfb) it saves the pictures used in the documentation.
 TEST(OptionsScreenshot, TheDialogRendersInEveryLanguageWithEveryTextShown) {
   for (const auto& [language, suffix] : {std::pair{1033, ""}, std::pair{1041, "-ja"}}) {
@@ -23,7 +24,11 @@ TEST(OptionsScreenshot, TheDialogRendersInEveryLanguageWithEveryTextShown) {
     options.m_txtPrjFile = QStringLiteral("/home/operator/plant/line2.ixp");
     options.m_chkScheduler = 1;
     options.m_chkMinimize = 1;
-    frmOption dialog(options);
+    WebConsoleOptions web;
+    web.enabled = 1;
+    web.otherComputers = 1;
+    frmOption dialog(options, web, QStringLiteral("3f9c04d1a7be62c85e0f9d13b4a6e21a"));
+    EXPECT_TRUE(dialog.lblWebWarning->isVisibleTo(&dialog));
     const QPixmap picture = renderScreenshot(dialog, QStringLiteral("options%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(distinctColours(picture.toImage()), 20);
     for (const QCheckBox* box : dialog.findChildren<QCheckBox*>())

@@ -25,6 +25,7 @@ const QString kLog = QStringLiteral("Log");
 const QString kProject = QStringLiteral("Project");
 const QString kSheet = QStringLiteral("Csv");
 const QString kScript = QStringLiteral("IxoScript");
+const QString kWeb = QStringLiteral("Web");
 // The automation error of a slot number outside the store.
 constexpr int kSubscriptOutOfRange = 9;
 
@@ -93,6 +94,7 @@ QString Commands::usage() {
       "  csv put ROW COL [ROW2 COL2] TEXT\n"
       "                                 writes data-sheet cells\n"
       "  log [-f]                       the message log (-f: then follow new lines)\n"
+      "  web                            whether the web console runs, and the address to open\n"
       "  service install PROJECT.ixp [--no-enable]\n"
       "                                 a systemd user unit running Tarvix offscreen with the project\n"
       "  service uninstall [--no-enable]\n"
@@ -144,6 +146,7 @@ int Commands::run(const QStringList& words) {
   if (command == QLatin1String("vars")) return vars(rest);
   if (command == QLatin1String("csv")) return csv(rest);
   if (command == QLatin1String("log")) return log(rest);
+  if (command == QLatin1String("web") && rest.isEmpty()) return web();
   return usageError(QStringLiteral("unknown command: %1").arg(words.join(QLatin1Char(' '))));
 }
 
@@ -278,6 +281,24 @@ int Commands::scheduler(const QStringList& words) {
   QVariant running;
   if (!call(kProject, kProject, QStringLiteral("Scheduler"), {}, &running)) return failed();
   out_.result(running.toBool() ? QStringLiteral("on") : QStringLiteral("off"), QJsonObject{{QStringLiteral("scheduler"), running.toBool()}});
+  return Ok;
+}
+
+int Commands::web() {
+  QVariant on, address, error;
+  if (!call(kWeb, kWeb, QStringLiteral("On"), {}, &on) || !call(kWeb, kWeb, QStringLiteral("Address"), {}, &address) ||
+      !call(kWeb, kWeb, QStringLiteral("Error"), {}, &error))
+    return failed();
+  QString text;
+  if (on.toBool())
+    text = QStringLiteral("on\n") + address.toString();
+  else if (!error.toString().isEmpty())
+    text = QStringLiteral("off: ") + error.toString();
+  else
+    text = QStringLiteral("off (turn it on in Tool > Option, or start tarvix with --web-port PORT)");
+  out_.result(text, QJsonObject{{QStringLiteral("on"), on.toBool()},
+                                {QStringLiteral("address"), address.toString()},
+                                {QStringLiteral("error"), error.toString()}});
   return Ok;
 }
 

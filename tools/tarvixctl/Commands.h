@@ -52,6 +52,7 @@ class Commands : public QObject {
   int csv(const QStringList& words);
   int log(const QStringList& words);
   int service(const QStringList& words);
+  int web();
 
   std::optional<QList<Row>> rows();
   // The rows TARGET names: a list number, a file name (as the list shows it

@@ -7,7 +7,7 @@ _tarvixctl() {
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
   }
-  local commands="status start stop pause step cycle show hide open save scheduler vars csv log service"
+  local commands="status start stop pause step cycle show hide open save scheduler vars csv log web service"
   # The command is the first word that is not an option.
   local i command="" position=0
   for ((i = 1; i < cword; i++)); do

@@ -10,6 +10,8 @@
 #include "automation/bus/LogBusObject.h"
 #include "automation/bus/ProjectBusObject.h"
 #include "automation/bus/VarsBusObject.h"
+#include "automation/bus/WebBusObject.h"
+#include "automation/remote/RemoteScripts.h"
 #include "datasheet/clsDataSheet.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/converter/ValueText.h"
@@ -24,12 +26,6 @@ namespace tarvix::bus {
 
 namespace {
 
-// What other programs may do with a script instance: run it and read its
-// state, not give it objects, files or source text.
-const QStringList kScriptMembers{QStringLiteral("StartScript"),     QStringLiteral("StopScript"),
-                                 QStringLiteral("ScriptState"),     QStringLiteral("StartupProcedure"),
-                                 QStringLiteral("FileName"),        QStringLiteral("Show"),
-                                 QStringLiteral("Hide")};
 // The data sheet's cells; its file commands would show message boxes.
 const QStringList kSheetMembers{QStringLiteral("ValueMatrix"), QStringLiteral("TextMatrix")};
 
@@ -57,6 +53,7 @@ AutomationServer::AutomationServer(frmMain& window, QDBusConnection connection, 
   vars_ = ObjectRef(new VarsBusObject(store_, [this](const QList<int>& numbers, bool watch) { changeWatch(numbers, watch); }));
   log_ = ObjectRef(new LogBusObject(project.log()));
   project_ = ObjectRef(new ProjectBusObject(window));
+  web_ = ObjectRef(new WebBusObject([this] { return webState_ ? webState_() : remote::WebConsoleState{}; }));
   watchCount_.assign(static_cast<std::size_t>(store_->count()) + 1, 0);
   lastSent_.assign(watchCount_.size(), -kMinSignalGapMs);
   clock_.start();
@@ -125,19 +122,20 @@ std::optional<PublishedNode> AutomationServer::nodeAt(const QString& path) const
   if (path == kVarsPath) return PublishedNode{interfaceName(QStringLiteral("Vars")), vars_, {}, kVarsSignal};
   if (path == kLogPath) return PublishedNode{interfaceName(QStringLiteral("Log")), log_, {}, kLogSignal};
   if (path == kProjectPath) return PublishedNode{interfaceName(QStringLiteral("Project")), project_, {}, {}};
+  if (path == kWebPath) return PublishedNode{interfaceName(QStringLiteral("Web")), web_, {}, {}};
   if (path == kPanelPath) {
     if (!project.panel()) return std::nullopt;
     return PublishedNode{interfaceName(QStringLiteral("clsScrPanel")), ObjectRef(project.panel()), {}, {}};
   }
   if (engine::IxoScript* script = scriptAt(path))
-    return PublishedNode{interfaceName(QStringLiteral("IxoScript")), ObjectRef(script), kScriptMembers, {}};
+    return PublishedNode{interfaceName(QStringLiteral("IxoScript")), ObjectRef(script), remote::scriptMembers(), {}};
   return std::nullopt;
 }
 
 QStringList AutomationServer::childrenOf(const QString& path) const {
   if (path == kRootPath) {
     return {QStringLiteral("Mgr"), QStringLiteral("Csv"), QStringLiteral("Pnl"), QStringLiteral("Vars"),
-            QStringLiteral("Log"), QStringLiteral("Project")};
+            QStringLiteral("Log"), QStringLiteral("Project"), QStringLiteral("Web")};
   }
   if (path == kManagerPath) return {QStringLiteral("Scripts")};
   QStringList names;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "automation/bus/BusBridge.h"
+#include "automation/remote/WebConsoleState.h"
 
 class QDBusServiceWatcher;
 
@@ -42,6 +43,7 @@ namespace bus {
 //                         Changed(i slot, v value, s text) for watched slots
 //   .../Log               the message log; signal LineWritten(s line)
 //   .../Project           open, save, the scheduler switch, the script list
+//   .../Web               the web console's state and address
 //
 // A watched slot's signal leaves as the value is written. A slot written
 // faster than once every kMinSignalGapMs is heard at most that often,
@@ -60,6 +62,9 @@ class AutomationServer final : public QObject {
   // connected or the name is taken; errorText() tells which.
   bool start();
   const QString& errorText() const { return error_; }
+
+  // Where the Web object reads the web console's state (off without one).
+  void setWebConsoleState(remote::WebConsoleStateSource source) { webState_ = std::move(source); }
 
  private:
   std::optional<PublishedNode> nodeAt(const QString& path) const;
@@ -84,7 +89,8 @@ class AutomationServer final : public QObject {
   std::shared_ptr<engine::VarsStore> store_;
   BusBridge* bridge_ = nullptr;
   QDBusServiceWatcher* callers_ = nullptr;
-  ObjectRef sheet_, vars_, log_, project_;
+  ObjectRef sheet_, vars_, log_, project_, web_;
+  remote::WebConsoleStateSource webState_;
   QHash<QString, QSet<int>> watchesByCaller_;
   std::vector<int> watchCount_;   // by slot: how many callers watch it
   std::vector<qint64> lastSent_;  // by slot: when its signal last left (ms)

@@ -7,7 +7,7 @@
 
 #include "automation/bus/BusMembers.h"
 #include "automation/bus/BusNames.h"
-#include "automation/bus/BusPrompts.h"
+#include "automation/remote/RemotePrompts.h"
 
 namespace tarvix::bus {
 
@@ -68,7 +68,7 @@ void BusBridge::respond(const QDBusMessage& message, const QDBusConnection& conn
   CallerScope scope(message.service());
   QDBusMessage reply;
   {
-    BusPrompts quiet;
+    remote::RemotePrompts quiet;
     reply = answer(message);
   }
   if (message.isReplyRequired()) connection.send(reply);

@@ -3,10 +3,11 @@
 #include <QFileInfo>
 
 #include "automation/bus/BusNames.h"
-#include "automation/bus/BusPrompts.h"
+#include "automation/remote/RemoteProgram.h"
+#include "automation/remote/RemotePrompts.h"
+#include "automation/remote/RemoteScripts.h"
 #include "dispatch/SafeArray.h"
 #include "lang/modLocale.h"
-#include "project/InstanceCommands.h"
 #include "project/MessageLog.h"
 #include "project/Project.h"
 
@@ -20,25 +21,12 @@ constexpr int kOpenFailedText = 204;
 constexpr int kUnsavedChangesText = 24000;
 constexpr int kNoFileText = 24001;
 
-// Error 5 with what the program told its (absent) user, or the fallback.
-[[noreturn]] void raiseFailure(const QString& fallback) {
-  const QStringList shown = BusPrompts::recorded();
-  raiseError(ErrorNumber::InvalidProcedureCall, shown.isEmpty() ? fallback : shown.join(QLatin1Char('\n')));
-}
+using remote::raiseFailure;
 
 Variant row(ScriptList& list, int index) {
-  engine::IxoScript* script = list.GetRowScript(index);
-  bool system = false;
-  try {
-    system = script && instance::isSystem(*script);
-  } catch (const AutomationError&) {
-    // A mark that cannot be read shows as not set.
-  }
-  return makeArray({Variant(list.text(index, ScriptList::Number).toInt()), Variant(list.text(index, ScriptList::File)),
-                    Variant(list.text(index, ScriptList::Startup)),
-                    Variant(static_cast<std::int32_t>(script ? script->scriptState() : 0)), Variant(system),
-                    Variant(list.flag(index, ScriptList::Checked)), Variant(list.flag(index, ScriptList::Locked)),
-                    Variant(scriptPath(list.instanceNumber(index)))});
+  const remote::ScriptRow row = remote::scriptRow(list, index);
+  return makeArray({Variant(row.number), Variant(row.file), Variant(row.startup), Variant(static_cast<std::int32_t>(row.state)),
+                    Variant(row.system), Variant(row.checked), Variant(row.locked), Variant(scriptPath(row.instance))});
 }
 
 }  // namespace
@@ -90,10 +78,10 @@ Variant ProjectBusObject::save(Call& call) {
   return Variant(project.SettingPath);
 }
 
-Variant ProjectBusObject::scheduler(Call&) { return Variant(window().schedulerOn()); }
+Variant ProjectBusObject::scheduler(Call&) { return Variant(remote::schedulerOn(window())); }
 
 Variant ProjectBusObject::setScheduler(Call& call) {
-  window().EnableScheduler(call.value().toBool());
+  remote::setScheduler(window(), call.value().toBool());
   return {};
 }
 

@@ -1,8 +1,6 @@
 #include "automation/bus/VarsBusObject.h"
 
 #include "dispatch/SafeArray.h"
-#include "engine/converter/ValueText.h"
-#include "engine/store/VarsStore.h"
 
 namespace tarvix::bus {
 
@@ -18,26 +16,21 @@ const MemberTable<VarsBusObject>& VarsBusObject::table() {
   return t;
 }
 
-int VarsBusObject::slotOf(const Variant& number) const {
-  const std::int32_t slot = number.toLong();
-  if (slot < 1 || slot > store_->count()) raiseError(ErrorNumber::SubscriptOutOfRange);
-  return slot;
-}
+int VarsBusObject::slotOf(const Variant& number) const { return vars_.checkedSlot(number.toLong()); }
 
-Variant VarsBusObject::count(Call&) { return Variant(static_cast<std::int32_t>(store_->count())); }
+Variant VarsBusObject::count(Call&) { return Variant(static_cast<std::int32_t>(vars_.count())); }
 
-Variant VarsBusObject::value(Call& call) { return store_->value(slotOf(call.arg(0))); }
+Variant VarsBusObject::value(Call& call) { return vars_.value(slotOf(call.arg(0))); }
 
 Variant VarsBusObject::setValue(Call& call) {
-  store_->setValue(slotOf(call.arg(0)), call.value());
+  vars_.setValue(slotOf(call.arg(0)), call.value());
   return {};
 }
 
-Variant VarsBusObject::text(Call& call) { return Variant(engine::valueToText(store_->value(slotOf(call.arg(0))))); }
+Variant VarsBusObject::text(Call& call) { return Variant(vars_.text(slotOf(call.arg(0)))); }
 
 Variant VarsBusObject::setText(Call& call) {
-  const int slot = slotOf(call.arg(0));
-  store_->setValue(slot, engine::textToValue(call.value().toString()));
+  vars_.setText(slotOf(call.arg(0)), call.value().toString());
   return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "dispatch/DispatchClass.h"
 
+#include "automation/remote/RemoteVars.h"
+
 #include <QList>
 #include <functional>
 #include <memory>
@@ -26,7 +28,7 @@ class VarsBusObject final : public DispatchClass<VarsBusObject> {
   using WatchChange = std::function<void(const QList<int>& numbers, bool watch)>;
 
   VarsBusObject(std::shared_ptr<engine::VarsStore> store, WatchChange watchChange)
-      : store_(std::move(store)), watchChange_(std::move(watchChange)) {}
+      : store_(std::move(store)), vars_(*store_), watchChange_(std::move(watchChange)) {}
   static const MemberTable<VarsBusObject>& table();
 
  private:
@@ -40,7 +42,8 @@ class VarsBusObject final : public DispatchClass<VarsBusObject> {
   int slotOf(const Variant& number) const;
   QList<int> slotsOf(const Call& call) const;
 
-  std::shared_ptr<engine::VarsStore> store_;
+  std::shared_ptr<engine::VarsStore> store_;  // kept alive for vars_
+  remote::RemoteVars vars_;
   WatchChange watchChange_;
 };
 

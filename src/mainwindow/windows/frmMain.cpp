@@ -35,6 +35,7 @@
 #include "mainwindow/windows/ScriptGrid.h"
 #include "mainwindow/windows/TrayIcon.h"
 #include "mainwindow/windows/frmOption.h"
+#include "platform/WebConsoleToken.h"
 #include "platform/windows/WindowsOnScreen.h"
 #include "project/FileMenu.h"
 #include "project/InstanceCommands.h"
@@ -274,6 +275,7 @@ void frmMain::loadSettings() {
            stored.heightTwips > 0 ? TwipsToPixels(stored.heightTwips, logicalDpiY()) : height());
   }
   options_ = settings.options;
+  webOptions_ = settings.web;
   applyOptions();
 }
 
@@ -284,6 +286,7 @@ void frmMain::saveSettings() {
   settings.window.widthTwips = PixelsToTwips(width(), logicalDpiX());
   settings.window.heightTwips = PixelsToTwips(height(), logicalDpiY());
   settings.options = options_;
+  settings.web = webOptions_;
   SaveSettings(settings, settingsPath_);  // a refused write loses this run's settings, silently
 }
 
@@ -293,8 +296,12 @@ void frmMain::applyOptions() {
 }
 
 void frmMain::editOptions() {
-  frmOption dialog(options_, this);
-  if (dialog.exec() == QDialog::Accepted) applyOptions();
+  const WebConsoleOptions before = webOptions_;
+  const WebConsoleToken token = WebConsoleToken::loadOrCreate(WebConsoleToken::defaultPath());
+  frmOption dialog(options_, webOptions_, QString::fromLatin1(token.value()), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  applyOptions();
+  if (!(webOptions_ == before)) emit webConsoleOptionsChanged();
 }
 
 void frmMain::letEventsRun() { QCoreApplication::processEvents(); }

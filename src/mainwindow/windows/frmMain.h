@@ -69,6 +69,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   // The application options; applyOptions hands those the project and the
   // main timer use to them.
   AppOptions& options() { return options_; }
+  const WebConsoleOptions& webConsoleOptions() const { return webOptions_; }
   const AppOptions& startupOptions() const override { return options_; }
   void applyOptions();
   frmVarMon& varsWindow() const { return *varMon_; }
@@ -133,6 +134,8 @@ class frmMain : public QMainWindow, public StartupWindow {
  signals:
   // The close request was accepted and the settings are written.
   void closeAccepted();
+  // The Option window changed the web console's options.
+  void webConsoleOptionsChanged();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -193,6 +196,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   frmTask* taskWindow_ = nullptr;
   TrayIcon* tray_ = nullptr;
   AppOptions options_;
+  WebConsoleOptions webOptions_;
   QString settingsPath_;
   bool forcedClose_ = false;
   frmVarMon* varMon_ = nullptr;
