@@ -15,6 +15,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
   weasyprint python3-markdown poppler-utils
   libsystemd-dev
+  mosquitto libmosquitto-dev openssl
   dpkg-dev file strace
   scdoc man-db groff-base lintian appstream
 )

@@ -25,6 +25,7 @@ const QString kLog = QStringLiteral("Log");
 const QString kProject = QStringLiteral("Project");
 const QString kSheet = QStringLiteral("Csv");
 const QString kScript = QStringLiteral("IxoScript");
+const QString kMqtt = QStringLiteral("Mqtt");
 // The automation error of a slot number outside the store.
 constexpr int kSubscriptOutOfRange = 9;
 
@@ -41,12 +42,6 @@ constexpr RunMode kRunModes[] = {{"start", "StartScript", 1},
                                  {"pause", "StopScript", 2}};
 
 QString pathBelowRoot(const QString& fullPath) { return fullPath.mid(tarvix::bus::kRootPath.size() + 1); }
-
-std::optional<int> wholeNumber(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 QString fileNamePart(const QString& path) {
   const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -67,6 +62,12 @@ QString stateName(int state) {
     case 2: return QStringLiteral("paused");
     default: return QStringLiteral("idle");
   }
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 Commands::Commands(bool json) : out_(json) {}
@@ -93,6 +94,14 @@ QString Commands::usage() {
       "  csv put ROW COL [ROW2 COL2] TEXT\n"
       "                                 writes data-sheet cells\n"
       "  log [-f]                       the message log (-f: then follow new lines)\n"
+      "  mqtt                           the MQTT bridge: its state, settings and mappings\n"
+      "  mqtt set NAME VALUE            a bridge setting: enabled, host, port, clientid, user, tls, cafile,\n"
+      "                                 certfile, keyfile, keepalive, statustopic\n"
+      "  mqtt password                  reads the broker password from standard input\n"
+      "  mqtt map add FIRST LAST TOPIC [DIRECTION [QOS [RETAIN [PAYLOAD]]]]\n"
+      "                                 maps slots to topics ({n}: the slot); DIRECTION out, in or both,\n"
+      "                                 QOS 0 or 1, RETAIN True or False, PAYLOAD text, json or bare\n"
+      "  mqtt map remove N              removes mapping N\n"
       "  service install PROJECT.ixp [--no-enable]\n"
       "                                 a systemd user unit running Tarvix offscreen with the project\n"
       "  service uninstall [--no-enable]\n"
@@ -143,6 +152,7 @@ int Commands::run(const QStringList& words) {
   if (command == QLatin1String("scheduler")) return scheduler(rest);
   if (command == QLatin1String("vars")) return vars(rest);
   if (command == QLatin1String("csv")) return csv(rest);
+  if (command == QLatin1String("mqtt")) return mqtt(rest);
   if (command == QLatin1String("log")) return log(rest);
   return usageError(QStringLiteral("unknown command: %1").arg(words.join(QLatin1Char(' '))));
 }
@@ -185,6 +195,11 @@ int Commands::status() {
     out_.table({QStringLiteral("NO."), QStringLiteral("FILE"), QStringLiteral("STARTUP"), QStringLiteral("STATE"),
                 QStringLiteral("MARKS")},
                table);
+    // The bridge's state, once it is in use.
+    QVariant state, text;
+    if (call(kMqtt, kMqtt, QStringLiteral("State"), {}, &state) && state.toString() != QLatin1String("off") &&
+        call(kMqtt, kMqtt, QStringLiteral("Status"), {}, &text))
+      out_.result(text.toString(), {});
   }
   return Ok;
 }

@@ -42,6 +42,7 @@ namespace bus {
 //                         Changed(i slot, v value, s text) for watched slots
 //   .../Log               the message log; signal LineWritten(s line)
 //   .../Project           open, save, the scheduler switch, the script list
+//   .../Mqtt              the MQTT bridge's state and settings
 //
 // A watched slot's signal leaves as the value is written. A slot written
 // faster than once every kMinSignalGapMs is heard at most that often,
@@ -84,7 +85,7 @@ class AutomationServer final : public QObject {
   std::shared_ptr<engine::VarsStore> store_;
   BusBridge* bridge_ = nullptr;
   QDBusServiceWatcher* callers_ = nullptr;
-  ObjectRef sheet_, vars_, log_, project_;
+  ObjectRef sheet_, vars_, log_, project_, mqtt_;
   QHash<QString, QSet<int>> watchesByCaller_;
   std::vector<int> watchCount_;   // by slot: how many callers watch it
   std::vector<qint64> lastSent_;  // by slot: when its signal last left (ms)
