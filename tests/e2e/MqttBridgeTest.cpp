@@ -149,5 +149,58 @@ TEST_F(MqttBridgeTest, TwoProgramsShareSlotsThroughABrokerThatDiesAndComesBack) 
   EXPECT_TRUE(waitFor([&] { return slot(envB_, 22) == QStringLiteral("8,offline"); })) << slot(envB_, 22).toStdString();
 }
 
+TEST_F(MqttBridgeTest, TheBridgeIsSetUpOverTarvixctlAndSavedWithTheProject) {
+  MqttBroker broker;
+  ASSERT_TRUE(broker.start()) << broker.error().toStdString();
+  start(a_, {QStringLiteral("--automation")}, true, envA_);
+  ASSERT_TRUE(waitFor([&] { return !tarvixctl({QStringLiteral("status")}, envA_).isEmpty(); }));
+  const auto mqtt = [&](const QStringList& words, const QByteArray& input = {}) {
+    QProcess tool;
+    tool.setProcessEnvironment(envA_);
+    tool.start(QStringLiteral(TARVIX_BIN_DIR "/tarvixctl"), QStringList{QStringLiteral("mqtt")} + words);
+    tool.write(input);
+    tool.closeWriteChannel();
+    tool.waitForFinished(kRunLimitMs);
+    return tool.exitCode();
+  };
+  const QString port = QString::number(broker.port());
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("host"), QStringLiteral("127.0.0.1")}), 0);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("port"), port}), 0);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("clientid"), QStringLiteral("rig-1")}), 0);
+  EXPECT_EQ(mqtt({QStringLiteral("map"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("5"),
+                  QStringLiteral("rig/{n}"), QStringLiteral("out"), QStringLiteral("0"), QStringLiteral("False"),
+                  QStringLiteral("json")}),
+            0);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("enabled"), QStringLiteral("True")}), 0);
+  // Refused, and nothing changes.
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("port"), QStringLiteral("lots")}), 1);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("port"), QStringLiteral("0")}), 1);
+  EXPECT_EQ(mqtt({QStringLiteral("map"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("9"),
+                  QStringLiteral("rig/one")}),
+            1);
+  EXPECT_EQ(mqtt({QStringLiteral("password")}, "pa55\n"), 0);
+
+  const QString where = QStringLiteral("127.0.0.1:") + port;
+  EXPECT_TRUE(waitFor([&] { return tarvixctl({QStringLiteral("status")}, envA_).contains(where); }));
+  const QString listing = tarvixctl({QStringLiteral("mqtt")}, envA_);
+  EXPECT_TRUE(listing.contains(QStringLiteral("rig/{n}"))) << listing.toStdString();
+  EXPECT_TRUE(listing.contains(port)) << listing.toStdString();
+
+  const QString project = folder("project") + QStringLiteral("/rig.ixp");
+  tarvixctl({QStringLiteral("save"), project}, envA_);
+  QFile file(project);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  EXPECT_TRUE(saved.contains("Port=" + port.toLatin1())) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("Topic=rig/{n}")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("pa55"));
+  QFile passwords(folder("config") + QStringLiteral("/Tarvix/mqtt-passwords.json"));
+  EXPECT_EQ(passwords.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                       QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+  ASSERT_TRUE(passwords.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(passwords.readAll().contains("pa55"));
+}
+
 }  // namespace
 }  // namespace tarvix::test
