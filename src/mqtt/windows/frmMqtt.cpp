@@ -79,7 +79,7 @@ frmMqtt::frmMqtt(MqttBridge& bridge, QWidget* parent) : QWidget(parent, Qt::Wind
   connect(applyButton, &QPushButton::clicked, this, &frmMqtt::apply);
   connect(&bridge_, &MqttBridge::statusChanged, this, &frmMqtt::showStatus);
   load();
-  resize(760, 560);
+  resize(sizeHint().expandedTo(QSize(760, 0)));
 }
 
 QWidget* frmMqtt::fileField(QLineEdit*& edit) {
@@ -108,10 +108,14 @@ QWidget* frmMqtt::buildBroker() {
   host_ = new QLineEdit;
   port_ = spinBox(1, 65535);
   auto* address = new QHBoxLayout;
+  auto* portLabel = new QLabel(LStr(28055));
+  portLabel->setBuddy(port_);
   address->addWidget(host_, 1);
-  address->addWidget(new QLabel(LStr(28055)));
+  address->addWidget(portLabel);
   address->addWidget(port_);
-  form->addRow(LStr(28054), address);
+  auto* hostLabel = new QLabel(LStr(28054));
+  hostLabel->setBuddy(host_);
+  form->addRow(hostLabel, address);
   clientId_ = new QLineEdit;
   clientId_->setPlaceholderText(LStr(28084));
   form->addRow(LStr(28056), clientId_);
@@ -128,8 +132,18 @@ QWidget* frmMqtt::buildBroker() {
   form->addRow(LStr(28062), fileField(keyFile_));
   keepAlive_ = spinBox(5, 65535);
   statusTopic_ = new QLineEdit;
-  form->addRow(LStr(28063), keepAlive_);
+  auto* keepAlive = new QHBoxLayout;
+  keepAlive->addWidget(keepAlive_);
+  keepAlive->addStretch();
+  auto* keepAliveLabel = new QLabel(LStr(28063));
+  keepAliveLabel->setBuddy(keepAlive_);
+  form->addRow(keepAliveLabel, keepAlive);
   form->addRow(LStr(28064), statusTopic_);
+  const std::pair<QWidget*, const char*> names[] = {
+      {enabled_, "chkEnabled"}, {host_, "txtHost"},     {port_, "spnPort"},         {clientId_, "txtClientId"},
+      {user_, "txtUser"},       {password_, "txtPassword"}, {tls_, "chkTls"},       {caFile_, "txtCaFile"},
+      {certFile_, "txtCertFile"}, {keyFile_, "txtKeyFile"}, {keepAlive_, "spnKeepAlive"}, {statusTopic_, "txtStatusTopic"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
   return group;
 }
 
@@ -144,6 +158,11 @@ QWidget* frmMqtt::buildMappings() {
   mappings_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   mappings_->horizontalHeader()->setSectionResizeMode(Topic, QHeaderView::Stretch);
   mappings_->verticalHeader()->hide();
+  // Rows as high as the editors they hold; room for a few of them.
+  const int rowHeight = QSpinBox().sizeHint().height() + 4;
+  mappings_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  mappings_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  mappings_->setMinimumHeight(mappings_->horizontalHeader()->sizeHint().height() + 4 * rowHeight + 4);
   layout->addWidget(mappings_);
   auto* buttons = new QHBoxLayout;
   auto* add = new QPushButton(LStr(28073));
