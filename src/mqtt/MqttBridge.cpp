@@ -188,7 +188,7 @@ void MqttBridge::messageArrived(const QByteArray& topic, const QByteArray& paylo
   const MqttMapping& m = settings_.mappings[route->mapping];
   const MqttPayload::Decoded decoded = MqttPayload::decode(payload, m.form, store_->value(route->slot));
   if (!decoded.value) {
-    log_.WriteLine(LFormat(kRefusedMessageText, QString::fromUtf8(topic), route->slot, decoded.refusal), kWarningStyle);
+    log_.WriteLine(LFormat(kRefusedMessageText, QString::fromUtf8(topic), route->slot, MqttPayload::refusalText(decoded)), kWarningStyle);
     return;
   }
   applyingIncoming_ = true;

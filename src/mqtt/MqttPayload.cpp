@@ -8,17 +8,10 @@
 
 #include "dispatch/AutomationError.h"
 #include "engine/converter/ValueText.h"
-#include "lang/modLocale.h"
 
 namespace tarvix {
 
 namespace {
-
-constexpr int kNotTypeTextText = 28020;
-constexpr int kNotJsonText = 28021;
-constexpr int kNotSlotTypeText = 28022;
-constexpr int kTooLargeText = 28023;
-constexpr int kNotUtf8Text = 28024;
 
 // The value text: everything after the type code's comma.
 QString valuePart(const QString& typeAndText) {
@@ -85,7 +78,7 @@ std::optional<Variant> read(const QString& typeAndText) {
   }
 }
 
-MqttPayload::Decoded refused(const QString& reason) { return {std::nullopt, reason}; }
+MqttPayload::Decoded refused(MqttPayload::Refusal reason, int type = 0) { return {std::nullopt, reason, type}; }
 
 }  // namespace
 
@@ -105,15 +98,15 @@ QByteArray MqttPayload::encode(const Variant& value, MqttPayloadForm form) {
 }
 
 MqttPayload::Decoded MqttPayload::decode(const QByteArray& payload, MqttPayloadForm form, const Variant& slotValue) {
-  if (payload.size() > kMaxPayloadBytes) return refused(LFormat(kTooLargeText, QString::number(kMaxPayloadBytes)));
+  if (payload.size() > kMaxPayloadBytes) return refused(Refusal::TooLarge);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(payload);
-  if (utf8.hasError()) return refused(LStr(kNotUtf8Text));
+  if (utf8.hasError()) return refused(Refusal::NotUtf8);
 
   switch (form) {
     case MqttPayloadForm::TypeText: {
-      if (auto value = read(text)) return {std::move(value), {}};
-      return refused(LStr(kNotTypeTextText));
+      if (auto value = read(text)) return {std::move(value)};
+      return refused(Refusal::NotTypeText);
     }
     case MqttPayloadForm::Json: {
       QJsonParseError error{};
@@ -124,17 +117,17 @@ MqttPayload::Decoded MqttPayload::decode(const QByteArray& payload, MqttPayloadF
       const bool typed = type.isDouble() && type.toDouble() == std::trunc(type.toDouble()) && type.toDouble() >= 0 &&
                          type.toDouble() < 65536;
       if (error.error != QJsonParseError::NoError || !document.isObject() || !typed || !valueText)
-        return refused(LStr(kNotJsonText));
-      if (auto value = read(QString::number(type.toInt()) + u',' + *valueText)) return {std::move(value), {}};
-      return refused(LStr(kNotJsonText));
+        return refused(Refusal::NotJson);
+      if (auto value = read(QString::number(type.toInt()) + u',' + *valueText)) return {std::move(value)};
+      return refused(Refusal::NotJson);
     }
     case MqttPayloadForm::Bare: {
       const int code = bareCode(slotValue.deref(), text);
-      if (auto value = read(QString::number(code) + u',' + text)) return {std::move(value), {}};
-      return refused(LFormat(kNotSlotTypeText, QString::number(code)));
+      if (auto value = read(QString::number(code) + u',' + text)) return {std::move(value)};
+      return refused(Refusal::NotSlotType, code);
     }
   }
-  return refused(LStr(kNotTypeTextText));
+  return refused(Refusal::NotTypeText);
 }
 
 }  // namespace tarvix

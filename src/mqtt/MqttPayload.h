@@ -23,6 +23,8 @@ namespace tarvix {
 //
 // A payload that is not valid UTF-8, larger than kMaxPayloadBytes or not a
 // value of its form is refused: decode gives no value and the reason.
+// Encoding and decoding need nothing but the value converter, so the fuzz
+// target builds from this file alone; the reasons' texts live apart.
 class MqttPayload {
  public:
   static constexpr qsizetype kMaxPayloadBytes = 1 << 20;
@@ -30,11 +32,15 @@ class MqttPayload {
   // Raises the converter's error for a value with no text form (an object).
   static QByteArray encode(const Variant& value, MqttPayloadForm form);
 
+  enum class Refusal { None, NotTypeText, NotJson, NotSlotType, TooLarge, NotUtf8 };
   struct Decoded {
     std::optional<Variant> value;
-    QString refusal;  // why there is no value
+    Refusal refusal = Refusal::None;  // why there is no value
+    int type = 0;                     // NotSlotType: the type code tried
   };
   static Decoded decode(const QByteArray& payload, MqttPayloadForm form, const Variant& slotValue);
+  // The reason as the message log tells it.
+  static QString refusalText(const Decoded& decoded);
 };
 
 }  // namespace tarvix

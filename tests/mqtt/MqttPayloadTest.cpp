@@ -36,7 +36,7 @@ TEST_F(MqttPayloadTest, EveryScalarComesBackWithItsTypeInEveryForm) {
       const QByteArray payload = MqttPayload::encode(value, form.form);
       // A bare payload is read in the type the receiving slot holds.
       const MqttPayload::Decoded decoded = MqttPayload::decode(payload, form.form, value);
-      ASSERT_TRUE(decoded.value) << form.name << ' ' << payload.toStdString() << ' ' << decoded.refusal.toStdString();
+      ASSERT_TRUE(decoded.value) << form.name << ' ' << payload.toStdString() << ' ' << MqttPayload::refusalText(decoded).toStdString();
       EXPECT_EQ(decoded.value->vartype(), value.vartype()) << form.name << ' ' << payload.toStdString();
       EXPECT_EQ(engine::valueToText(*decoded.value), engine::valueToText(value)) << form.name << ' ' << payload.toStdString();
     }
@@ -92,7 +92,7 @@ TEST_F(MqttPayloadTest, WhatDoesNotConvertIsRefusedWithItsReason) {
   for (const Case& c : cases) {
     const MqttPayload::Decoded decoded = MqttPayload::decode(c.payload, c.form, c.slot);
     EXPECT_FALSE(decoded.value) << c.payload.left(40).toStdString();
-    EXPECT_EQ(decoded.refusal, c.reason) << c.payload.left(40).toStdString();
+    EXPECT_EQ(MqttPayload::refusalText(decoded), c.reason) << c.payload.left(40).toStdString();
   }
 }
 
