@@ -197,7 +197,7 @@ void MqttBridge::messageArrived(const QByteArray& topic, const QByteArray& paylo
 }
 
 void MqttBridge::delivered(int messageId) {
-  unconfirmed_.remove(messageId);
+  confirmed_ += unconfirmed_.remove(messageId);
   if (!queue_.empty()) scheduleSend();
 }
 

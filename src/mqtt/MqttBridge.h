@@ -60,6 +60,8 @@ class MqttBridge final : public QObject, public ProjectPart {
   // The state as the status bar and tarvixctl show it; empty while off.
   QString statusText() const;
   int queuedCount() const { return int(queue_.size()); }
+  // Slot messages the broker has confirmed (sent, for QoS 0) since the start.
+  qint64 confirmedCount() const { return confirmed_; }
   int slotCount() const;
 
   // A message outside the Vars mapping (the script object's Publish).
@@ -108,6 +110,7 @@ class MqttBridge final : public QObject, public ProjectPart {
   std::vector<char> queued_;           // by slot: in queue_
   QHash<int, int> unconfirmed_;        // message id -> slot
   std::vector<char> unsendable_;       // by slot: its value has no text form (told once)
+  qint64 confirmed_ = 0;
   bool sendScheduled_ = false;
   bool applyingIncoming_ = false;
   bool everConnected_ = false;

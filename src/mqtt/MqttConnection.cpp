@@ -86,7 +86,17 @@ bool MqttConnection::configure() {
             QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
       });
   mosquitto_publish_v5_callback_set(client_, [](mosquitto*, void* self, int mid, int, const mosquitto_property*) {
-    emit static_cast<MqttConnection*>(self)->delivered(mid);
+    auto* connection = static_cast<MqttConnection*>(self);
+    if (!connection->publishing_) {
+      emit connection->delivered(mid);
+      return;
+    }
+    // A QoS 0 message can leave inside the publish call, before its caller
+    // knows its id: told once the call has returned.
+    const int attempt = connection->attempts_;
+    QMetaObject::invokeMethod(
+        connection, [connection, mid, attempt] { if (attempt == connection->attempts_) emit connection->delivered(mid); },
+        Qt::QueuedConnection);
   });
   mosquitto_log_callback_set(client_, [](mosquitto*, void* self, int level, const char* text) {
     if (level == MOSQ_LOG_ERR) static_cast<MqttConnection*>(self)->lastError_ = QString::fromUtf8(text);
@@ -104,6 +114,7 @@ bool MqttConnection::configure() {
 void MqttConnection::attempt() {
   dropClient();
   ++attempts_;
+  attemptClock_.start();
   refusal_.clear();
   lastError_.clear();
   setState(State::Connecting);
@@ -172,6 +183,12 @@ void MqttConnection::writeReady() {
 
 void MqttConnection::beat() {
   if (!client_) return;
+  // A broker that never answers (packets dropped on the way) ends the
+  // attempt after one keep-alive period.
+  if (state_ == State::Connecting && attemptClock_.elapsed() > qint64(endpoint_.keepAlive) * 1000) {
+    fail(MOSQ_ERR_TIMEOUT);
+    return;
+  }
   const int rc = mosquitto_loop_misc(client_);
   if (rc != MOSQ_ERR_SUCCESS) {
     fail(rc);
@@ -228,8 +245,10 @@ void MqttConnection::setState(State state) {
 int MqttConnection::publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain) {
   if (!client_ || state_ != State::Connected) return -1;
   int mid = 0;
+  publishing_ = true;
   const int rc = mosquitto_publish_v5(client_, &mid, topic.constData(), int(payload.size()), payload.constData(), qos,
                                       retain, nullptr);
+  publishing_ = false;
   if (rc != MOSQ_ERR_SUCCESS) {
     if (rc == MOSQ_ERR_NO_CONN || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_ERRNO)
       failLater(rc);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -106,7 +107,9 @@ class MqttConnection final : public QObject {
   QString refusal_;    // the broker's reason for refusing the login
   QString lastError_;  // the client's last error line (TLS reasons)
   int attempts_ = 0;
+  QElapsedTimer attemptClock_;
   bool failing_ = false;
+  bool publishing_ = false;
 };
 
 }  // namespace tarvix

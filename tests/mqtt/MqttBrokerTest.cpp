@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -84,6 +85,22 @@ TEST_F(MqttBrokerTest, TwoSidesShareSlotsBothWaysWithoutEcho) {
   // B's write of slot 1 (from A) would have reached A before its slot 2.
   EXPECT_EQ(writesOnA, 1);
   EXPECT_EQ(engine::valueToText(b.store->value(1)), QStringLiteral("8,from a"));
+}
+
+TEST_F(MqttBrokerTest, QosZeroMessagesKeepFlowingLongAfterTheFirstThousand) {
+  MqttBroker broker;
+  ASSERT_TRUE(broker.start()) << broker.error().toStdString();
+  Side a(config.filePath(QStringLiteral("a"))), b(config.filePath(QStringLiteral("b")));
+  MqttSettings s = settingsFor(broker, "a");
+  s.mappings = {{1, 100, QStringLiteral("fast/{n}"), MqttDirection::Both, 0, false, MqttPayloadForm::Bare}};
+  a.bridge->setSettings(s);
+  s.clientId = QStringLiteral("b");
+  b.bridge->setSettings(s);
+  ASSERT_TRUE(waitFor([&] { return a.connected() && b.connected(); }));
+  for (int round = 1; round <= 15; ++round) {
+    for (int slot = 1; slot <= 100; ++slot) a.store->setValue(slot, Variant(std::int32_t(round)));
+    ASSERT_TRUE(waitFor([&] { return b.store->value(100).toLong() == round; })) << "round " << round;
+  }
 }
 
 TEST_F(MqttBrokerTest, WhileTheBrokerIsAwayOnlyTheLatestValueWaitsAndArrivesAfterwards) {
@@ -176,6 +193,22 @@ TEST_F(MqttBrokerTest, ACertificateFromAnUnknownCaIsATlsFailureAndTheTestCaConne
   s.caFile = broker.caFile();
   a.bridge->setSettings(s);
   EXPECT_TRUE(waitFor([&] { return a.connected(); }));
+}
+
+TEST_F(MqttBrokerTest, ABrokerThatNeverAnswersIsGivenUpAfterTheKeepAlive) {
+  // Takes the connection and says nothing.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  Side a(config.filePath(QStringLiteral("a")));
+  MqttSettings s;
+  s.enabled = true;
+  s.host = QStringLiteral("127.0.0.1");
+  s.port = silent.serverPort();
+  s.keepAlive = 5;
+  a.bridge->setSettings(s);
+  const QString where = QStringLiteral("127.0.0.1:%1").arg(s.port);
+  EXPECT_TRUE(waitFor([&] { return a.logged(LFormat(28013, where, QString(), 1).section(u'(', 0, 0)); }, 10000));
+  EXPECT_EQ(a.bridge->state(), MqttConnection::State::Waiting);
 }
 
 }  // namespace
