@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QIcon>
@@ -159,6 +160,8 @@ void frmMain::showMqttStatus() {
   const QString text = mqtt_->statusText();
   mqttPanel->setText(text);
   mqttPanel->setVisible(!text.isEmpty());
+  statusBar()->layout()->activate();
+  layoutWindow();
 }
 
 void frmMain::connectModels() {
@@ -395,7 +398,9 @@ void frmMain::layoutWindow() {
   input.statusBarHeight = statusBar()->height();
   input.functionBarHeight = tbrMacro->sizeHint().height();
   input.messageBoxHeight = cmbMessage->sizeHint().height();
-  input.rowCountPanelWidth = rowCountPanel->width();
+  // The message strip leaves room for the status bar's panels at the right.
+  input.rowCountPanelWidth =
+      rowCountPanel->width() + (mqttPanel->isVisible() ? rowCountPanel->x() - mqttPanel->x() : 0);
   input.dpi = logicalDpiX();
   const MainLayoutResult layout = layoutMainWindow(input);
   grdScripts->setUpdatesEnabled(false);
