@@ -34,7 +34,6 @@ constexpr int kStatusConnectedText = 28042;
 constexpr int kStatusWaitingText = 28043;
 
 const QByteArray kOnline = QByteArrayLiteral("online");
-const QByteArray kOffline = QByteArrayLiteral("offline");
 
 }  // namespace
 
@@ -54,7 +53,7 @@ MqttBridge::MqttBridge(std::shared_ptr<engine::VarsStore> store, MessageLog& log
   connect(&connection_, &MqttConnection::stateChanged, this, &MqttBridge::statusChanged);
 }
 
-MqttBridge::~MqttBridge() { connection_.close(settings_.resolvedStatusTopic().toUtf8(), kOffline); }
+MqttBridge::~MqttBridge() { connection_.close(); }
 
 QStringList MqttBridge::setSettings(const MqttSettings& settings) {
   const bool changed = !(settings == settings_);
@@ -64,24 +63,29 @@ QStringList MqttBridge::setSettings(const MqttSettings& settings) {
 }
 
 QStringList MqttBridge::take(const MqttSettings& settings) {
+  stop();
   settings_ = settings;
   const QStringList problems = settings_.problems(slotCount());
   if (settings_.enabled && !problems.isEmpty()) log_.WriteLine(LFormat(kUnusableText, problems.join(QStringLiteral("; "))), kWarningStyle);
-  apply();
+  start();
   return problems;
 }
 
 bool MqttBridge::setPassword(const QString& password) {
   if (!passwords_.setPassword(settings_.user, settings_.host, settings_.port, password)) return false;
-  apply();
+  stop();
+  start();
   return true;
 }
 
-void MqttBridge::apply() {
-  const bool wasOn = connection_.state() != MqttConnection::State::Off;
-  connection_.close(settings_.resolvedStatusTopic().toUtf8(), kOffline);
-  if (wasOn) log_.WriteLine(LFormat(kDisconnectedText, where()));
+void MqttBridge::stop() {
+  if (connection_.state() == MqttConnection::State::Off) return;
+  connection_.close();
+  log_.WriteLine(LFormat(kDisconnectedText, where()));
   requeueUnconfirmed();
+}
+
+void MqttBridge::start() {
   buildRoutes();
   everConnected_ = false;
   if (!settings_.enabled || !settings_.problems(slotCount()).isEmpty()) {

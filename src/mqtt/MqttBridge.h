@@ -80,7 +80,10 @@ class MqttBridge final : public QObject, public ProjectPart {
  private:
   // setSettings without telling that the project changed.
   QStringList take(const MqttSettings& settings);
-  void apply();
+  // Disconnects (logged) and keeps what the broker had not confirmed.
+  void stop();
+  // Connects as the settings say, when they are enabled and usable.
+  void start();
   void buildRoutes();
   void valueWritten(int slot);
   void enqueue(int slot);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kBeatMs = 1000;
 constexpr int kUnreadableFileText = 28026;
+const QByteArray kOffline = QByteArrayLiteral("offline");
 constexpr int kPacketsPerRead = 100;
 
 struct Library {
@@ -48,11 +49,11 @@ void MqttConnection::open(const MqttEndpoint& endpoint) {
   attempt();
 }
 
-void MqttConnection::close(const QByteArray& lastTopic, const QByteArray& lastPayload) {
+void MqttConnection::close() {
   retry_.stop();
   beat_.stop();
   if (client_ && state_ == State::Connected) {
-    if (!lastTopic.isEmpty()) publish(lastTopic, lastPayload, 0, true);
+    if (!endpoint_.willTopic.isEmpty()) publish(endpoint_.willTopic.toUtf8(), kOffline, 0, true);
     mosquitto_disconnect(client_);
   }
   dropClient();
@@ -107,7 +108,8 @@ bool MqttConnection::configure() {
                               endpoint_.password.isEmpty() ? nullptr : password.constData());
   }
   if (!endpoint_.willTopic.isEmpty())
-    mosquitto_will_set(client_, endpoint_.willTopic.toUtf8().constData(), 7, "offline", 1, true);
+    mosquitto_will_set(client_, endpoint_.willTopic.toUtf8().constData(), int(kOffline.size()), kOffline.constData(), 1,
+                       true);
   return true;
 }
 

@@ -25,7 +25,7 @@ struct MqttEndpoint {
   QString certFile;
   QString keyFile;
   int keepAlive = 60;
-  QString willTopic;  // empty: no last will
+  QString willTopic;  // empty: no last will; its message is "offline"
 };
 
 // One client connection to an MQTT broker (protocol 5), driven from the
@@ -50,9 +50,10 @@ class MqttConnection final : public QObject {
   ~MqttConnection() override;
 
   void open(const MqttEndpoint& endpoint);
-  // Publishes the payload on the topic first when there is a connection
-  // (the status "offline"), then disconnects cleanly.
-  void close(const QByteArray& lastTopic = {}, const QByteArray& lastPayload = {});
+  // Disconnects cleanly; a connection with a last-will topic first
+  // publishes "offline" there itself, since the broker keeps the will for
+  // connections that end without a goodbye.
+  void close();
 
   State state() const { return state_; }
   // The wait before the next attempt while Waiting.

@@ -143,17 +143,22 @@ TEST_F(MqttBrokerTest, APayloadThatDoesNotConvertIsRefusedAndLoggedWithItsTopic)
   EXPECT_TRUE(a.logged(LFormat(28018, QStringLiteral("plant/count"), 20, LFormat(28022, 3))));
 }
 
-TEST_F(MqttBrokerTest, TheStatusTopicSaysOnlineAndOfflineWhenTheBridgeStops) {
+TEST_F(MqttBrokerTest, TheStatusTopicSaysOnlineAndOfflineWhenTheBridgeStopsOrMoves) {
   MqttBroker broker;
   ASSERT_TRUE(broker.start()) << broker.error().toStdString();
   Side a(config.filePath(QStringLiteral("a"))), watcher(config.filePath(QStringLiteral("w")));
   MqttSettings w = settingsFor(broker, "w");
-  w.mappings = {{50, 50, QStringLiteral("tarvix/a/status"), MqttDirection::In, 1, false, MqttPayloadForm::Bare}};
+  w.mappings = {{50, 50, QStringLiteral("tarvix/a/status"), MqttDirection::In, 1, false, MqttPayloadForm::Bare},
+                {51, 51, QStringLiteral("tarvix/a2/status"), MqttDirection::In, 1, false, MqttPayloadForm::Bare}};
   watcher.bridge->setSettings(w);
   a.bridge->setSettings(settingsFor(broker, "a"));
   ASSERT_TRUE(waitFor([&] { return watcher.store->value(50).toString() == QStringLiteral("online"); }));
+  // Under another client id the old status topic is left "offline".
+  a.bridge->setSettings(settingsFor(broker, "a2"));
+  ASSERT_TRUE(waitFor([&] { return watcher.store->value(51).toString() == QStringLiteral("online"); }));
+  EXPECT_EQ(watcher.store->value(50).toString(), QStringLiteral("offline"));
   a.bridge.reset();
-  ASSERT_TRUE(waitFor([&] { return watcher.store->value(50).toString() == QStringLiteral("offline"); }));
+  ASSERT_TRUE(waitFor([&] { return watcher.store->value(51).toString() == QStringLiteral("offline"); }));
 }
 
 TEST_F(MqttBrokerTest, AWrongPasswordIsARefusedLoginAndTheRightOneConnects) {
