@@ -16,6 +16,7 @@ packages=(
   weasyprint python3-markdown poppler-utils
   libsystemd-dev
   qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver python3-selenium
+  mosquitto libmosquitto-dev openssl
   dpkg-dev file strace
   scdoc man-db groff-base lintian appstream
 )

@@ -11,6 +11,7 @@
 #include "lang/modLocale.h"
 #include "project/InstanceCommands.h"
 #include "project/IxoSqlEngine.h"
+#include "project/ProjectPart.h"
 #include "project/MessageLog.h"
 #include "project/clsScrPanel.h"
 #include "project/clsTarvix.h"
@@ -106,8 +107,13 @@ void Project::clearMacroSlots() {
   emit macroToolTipsChanged();
 }
 
+void Project::resetParts() {
+  for (ProjectPart* part : parts_) part->reset();
+}
+
 bool Project::NewProject() {
   try {
+    resetParts();
     context_ = root_->defaultContext();
     emit dataSheetHideRequested();
     sheet_->ResizeTable(100, 10);
@@ -158,6 +164,7 @@ bool Project::CloseProject() {
     nextInstance_ = 1;
     SettingPath.clear();
     incompleteFile_.clear();
+    resetParts();
   } catch (...) {
     closed = false;
   }

@@ -27,6 +27,7 @@ class EngineRoot;
 
 class DataSheet;
 class MessageLog;
+class ProjectPart;
 class VarsTexts;
 class clsDataSheet;
 class clsScrPanel;
@@ -162,6 +163,14 @@ class Project : public QObject {
 
   static QString appVersion();
 
+  // ---- What features above the project add ----
+  // A part of the project file kept by a feature; it must outlive the
+  // project or be removed first.
+  void addPart(ProjectPart& part) { parts_.push_back(&part); }
+  void removePart(ProjectPart& part) { parts_.removeAll(&part); }
+  // A named object every script added from now on sees.
+  void addHostObject(const QString& name, ObjectRef object) { hostObjects_.append({name, std::move(object)}); }
+
  signals:
   void captionChanged(const QString& caption);
   void changeStarted();
@@ -201,7 +210,11 @@ class Project : public QObject {
   QString askSavePath(int filterText) const;
   bool reportFailure(int operationText);
 
+  void resetParts();
+
   VarsTexts& varsTexts_;
+  QList<ProjectPart*> parts_;
+  QList<QPair<QString, ObjectRef>> hostObjects_;
   std::unique_ptr<ScriptList> scripts_;
   std::unique_ptr<MessageLog> log_;
   std::unique_ptr<DataSheet> sheet_;

@@ -67,6 +67,10 @@ class ProjectFileReader {
   QString panelFile() const;
   QString eventScriptName() const;
   Ref<clsEventSetting> readEvent(const QString& section) const;
+  // A key of a section that a feature above the project keeps.
+  QString partValue(const QString& section, const QString& key, const QString& defaultValue = {}) const {
+    return text(section, key, defaultValue);
+  }
 
  private:
   QString text(const QString& section, const QString& key, const QString& defaultValue = {}) const;

@@ -32,6 +32,8 @@ class ProjectFileWriter {
   void writeVarsTexts(const QString& section, const QList<QPair<int, QString>>& slotTexts);
   void writeProperties(const ProjectProperties& properties, const UserObjectList& objects);
   void writeVersion(const QString& appVersion);
+  // A key of a section that a feature above the project keeps.
+  void writePartValue(const QString& section, const QString& key, const QString& value) { put(section, key, value); }
 
   // False when a value could not be stored on one line (a name or path with
   // a line break).

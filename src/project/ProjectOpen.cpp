@@ -13,6 +13,7 @@
 #include "project/Project.h"
 #include "project/ProjectFileKeys.h"
 #include "project/ProjectFileReader.h"
+#include "project/ProjectPart.h"
 #include "project/VarsTexts.h"
 #include "project/WaitCursor.h"
 #include "project/clsScrPanel.h"
@@ -160,6 +161,7 @@ bool Project::openProjectSteps(const QString& path) {
   events.CreateClone();
   events.AddDispatchFunction(*scripts_, *log_);
 
+  for (ProjectPart* part : parts_) part->read(reader);
   reachPart(OpenPart::Done);
   SetCaption(path);
   if (scripts_->count() > 0 && scripts_->currentRow() < 0) scripts_->setSelection(0, 0);

@@ -11,6 +11,7 @@
 #include "project/Project.h"
 #include "project/ProjectFileKeys.h"
 #include "project/ProjectFileWriter.h"
+#include "project/ProjectPart.h"
 #include "project/VarsTexts.h"
 #include "project/WaitCursor.h"
 #include "project/clsScrPanel.h"
@@ -129,6 +130,7 @@ bool Project::saveProjectSteps(const QString& path) {
 
   log_->WriteMessage(LStr(233));
   writer.writeProperties(properties, m_colObjects);
+  for (const ProjectPart* part : parts_) part->write(writer);
   writer.writeVersion(appVersion());
   if (!writer.ok()) return false;
 

@@ -59,6 +59,7 @@ bool Project::AddIxoScript(const QString& strPath, const QString& strStartup, bo
       ShareUserObjects(*script);
       if (panel_) addObject(*script, QStringLiteral("Pnl"), panel_.get());
       addObject(*script, QStringLiteral("Csv"), sheetObject_.get());
+      for (const auto& [name, object] : hostObjects_) addObject(*script, name, object.get());
       logRuns(*script, *this);
       const bool encoded = GetExtension(strPath).compare(u"vbe", Qt::CaseInsensitive) == 0;
       if (!strStartup.isEmpty()) script->setStartupProcedure(strStartup);

@@ -53,9 +53,9 @@ bool ProgramFixture::waitForError(QProcess& process, QString& seen, const QStrin
   return all();
 }
 
-QString ProgramFixture::tarvixctl(const QStringList& arguments) const {
+QString ProgramFixture::tarvixctl(const QStringList& arguments, const QProcessEnvironment& env) {
   QProcess tool;
-  tool.setProcessEnvironment(environment());
+  tool.setProcessEnvironment(env);
   tool.start(QStringLiteral(TARVIX_BIN_DIR "/tarvixctl"), arguments);
   if (!tool.waitForFinished(kRunLimitMs)) return {};
   return QString::fromUtf8(tool.readAllStandardOutput());

@@ -29,7 +29,9 @@ class ProgramFixture : public ::testing::Test {
   // Reads standard error until it holds every text (or the time is up).
   static bool waitForError(QProcess& process, QString& seen, const QStringList& texts);
   // Runs tarvixctl against the running program and gives its output.
-  QString tarvixctl(const QStringList& arguments) const;
+  QString tarvixctl(const QStringList& arguments) const { return tarvixctl(arguments, environment()); }
+  // ... with the environment of another copy of the program.
+  static QString tarvixctl(const QStringList& arguments, const QProcessEnvironment& env);
 
   // A project whose scheduler-start task sets the watched Vars slot, so that
   // the program closes itself; `more` adds further tasks' sections and

@@ -26,6 +26,7 @@ const QString kProject = QStringLiteral("Project");
 const QString kSheet = QStringLiteral("Csv");
 const QString kScript = QStringLiteral("IxoScript");
 const QString kWeb = QStringLiteral("Web");
+const QString kMqtt = QStringLiteral("Mqtt");
 // The automation error of a slot number outside the store.
 constexpr int kSubscriptOutOfRange = 9;
 
@@ -42,12 +43,6 @@ constexpr RunMode kRunModes[] = {{"start", "StartScript", 1},
                                  {"pause", "StopScript", 2}};
 
 QString pathBelowRoot(const QString& fullPath) { return fullPath.mid(tarvix::bus::kRootPath.size() + 1); }
-
-std::optional<int> wholeNumber(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 QString fileNamePart(const QString& path) {
   const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -68,6 +63,12 @@ QString stateName(int state) {
     case 2: return QStringLiteral("paused");
     default: return QStringLiteral("idle");
   }
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 Commands::Commands(bool json) : out_(json) {}
@@ -95,6 +96,14 @@ QString Commands::usage() {
       "                                 writes data-sheet cells\n"
       "  log [-f]                       the message log (-f: then follow new lines)\n"
       "  web                            whether the web console runs, and the address to open\n"
+      "  mqtt                           the MQTT bridge: its state, settings and mappings\n"
+      "  mqtt set NAME VALUE            a bridge setting: enabled, host, port, clientid, user, tls, cafile,\n"
+      "                                 certfile, keyfile, keepalive, statustopic\n"
+      "  mqtt password                  reads the broker password from standard input\n"
+      "  mqtt map add FIRST LAST TOPIC [DIRECTION [QOS [RETAIN [PAYLOAD]]]]\n"
+      "                                 maps slots to topics ({n}: the slot); DIRECTION out, in or both,\n"
+      "                                 QOS 0 or 1, RETAIN True or False, PAYLOAD text, json or bare\n"
+      "  mqtt map remove N              removes mapping N\n"
       "  service install PROJECT.ixp [--no-enable]\n"
       "                                 a systemd user unit running Tarvix offscreen with the project\n"
       "  service uninstall [--no-enable]\n"
@@ -145,6 +154,7 @@ int Commands::run(const QStringList& words) {
   if (command == QLatin1String("scheduler")) return scheduler(rest);
   if (command == QLatin1String("vars")) return vars(rest);
   if (command == QLatin1String("csv")) return csv(rest);
+  if (command == QLatin1String("mqtt")) return mqtt(rest);
   if (command == QLatin1String("log")) return log(rest);
   if (command == QLatin1String("web") && rest.isEmpty()) return web();
   return usageError(QStringLiteral("unknown command: %1").arg(words.join(QLatin1Char(' '))));
@@ -188,6 +198,11 @@ int Commands::status() {
     out_.table({QStringLiteral("NO."), QStringLiteral("FILE"), QStringLiteral("STARTUP"), QStringLiteral("STATE"),
                 QStringLiteral("MARKS")},
                table);
+    // The bridge's state, once it is in use.
+    QVariant state, text;
+    if (call(kMqtt, kMqtt, QStringLiteral("State"), {}, &state) && state.toString() != QLatin1String("off") &&
+        call(kMqtt, kMqtt, QStringLiteral("Status"), {}, &text))
+      out_.result(text.toString(), {});
   }
   return Ok;
 }

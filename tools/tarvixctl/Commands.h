@@ -13,6 +13,9 @@ class QDBusMessage;
 
 namespace tarvixctl {
 
+// A whole number written in decimal, or nothing.
+std::optional<int> wholeNumber(const QString& text);
+
 // The commands of tarvixctl (see usage()). Each returns the exit code.
 class Commands : public QObject {
   Q_OBJECT
@@ -50,6 +53,9 @@ class Commands : public QObject {
   // `value` the form the value takes; the exit code.
   int varsFailed(int slot, const QString& value = {});
   int csv(const QStringList& words);
+  int mqtt(const QStringList& words);
+  int mqttShow();
+  int mqttMap(const QStringList& words);
   int log(const QStringList& words);
   int service(const QStringList& words);
   int web();

@@ -7,7 +7,7 @@ _tarvixctl() {
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
   }
-  local commands="status start stop pause step cycle show hide open save scheduler vars csv log web service"
+  local commands="status start stop pause step cycle show hide open save scheduler vars csv log web mqtt service"
   # The command is the first word that is not an option.
   local i command="" position=0
   for ((i = 1; i < cword; i++)); do
@@ -32,6 +32,13 @@ _tarvixctl() {
     vars) ((position == 0)) && COMPREPLY=($(compgen -W "get set watch" -- "$cur")) ;;
     csv) ((position == 0)) && COMPREPLY=($(compgen -W "get put" -- "$cur")) ;;
     log) COMPREPLY=($(compgen -W "-f" -- "$cur")) ;;
+    mqtt)
+      case $position in
+        0) COMPREPLY=($(compgen -W "set password map" -- "$cur")) ;;
+        1) [[ ${words[cword - 1]} == set ]] &&
+             COMPREPLY=($(compgen -W "enabled host port clientid user tls cafile certfile keyfile keepalive statustopic" -- "$cur"))
+           [[ ${words[cword - 1]} == map ]] && COMPREPLY=($(compgen -W "add remove" -- "$cur")) ;;
+      esac ;;
     service)
       if ((position == 0)); then
         COMPREPLY=($(compgen -W "install uninstall" -- "$cur"))

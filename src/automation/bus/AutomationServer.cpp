@@ -8,6 +8,7 @@
 #include "automation/bus/BusNames.h"
 #include "automation/bus/BusReceiveLimit.h"
 #include "automation/bus/LogBusObject.h"
+#include "automation/bus/MqttBusObject.h"
 #include "automation/bus/ProjectBusObject.h"
 #include "automation/bus/VarsBusObject.h"
 #include "automation/bus/WebBusObject.h"
@@ -54,6 +55,7 @@ AutomationServer::AutomationServer(frmMain& window, QDBusConnection connection, 
   log_ = ObjectRef(new LogBusObject(project.log()));
   project_ = ObjectRef(new ProjectBusObject(window));
   web_ = ObjectRef(new WebBusObject([this] { return webState_ ? webState_() : remote::WebConsoleState{}; }));
+  mqtt_ = ObjectRef(new MqttBusObject(window.mqttBridge()));
   watchCount_.assign(static_cast<std::size_t>(store_->count()) + 1, 0);
   lastSent_.assign(watchCount_.size(), -kMinSignalGapMs);
   clock_.start();
@@ -123,6 +125,7 @@ std::optional<PublishedNode> AutomationServer::nodeAt(const QString& path) const
   if (path == kLogPath) return PublishedNode{interfaceName(QStringLiteral("Log")), log_, {}, kLogSignal};
   if (path == kProjectPath) return PublishedNode{interfaceName(QStringLiteral("Project")), project_, {}, {}};
   if (path == kWebPath) return PublishedNode{interfaceName(QStringLiteral("Web")), web_, {}, {}};
+  if (path == kMqttPath) return PublishedNode{interfaceName(QStringLiteral("Mqtt")), mqtt_, {}, {}};
   if (path == kPanelPath) {
     if (!project.panel()) return std::nullopt;
     return PublishedNode{interfaceName(QStringLiteral("clsScrPanel")), ObjectRef(project.panel()), {}, {}};
@@ -135,7 +138,7 @@ std::optional<PublishedNode> AutomationServer::nodeAt(const QString& path) const
 QStringList AutomationServer::childrenOf(const QString& path) const {
   if (path == kRootPath) {
     return {QStringLiteral("Mgr"), QStringLiteral("Csv"), QStringLiteral("Pnl"), QStringLiteral("Vars"),
-            QStringLiteral("Log"), QStringLiteral("Project"), QStringLiteral("Web")};
+            QStringLiteral("Log"), QStringLiteral("Project"), QStringLiteral("Web"), QStringLiteral("Mqtt")};
   }
   if (path == kManagerPath) return {QStringLiteral("Scripts")};
   QStringList names;

@@ -44,6 +44,7 @@ namespace bus {
 //   .../Log               the message log; signal LineWritten(s line)
 //   .../Project           open, save, the scheduler switch, the script list
 //   .../Web               the web console's state and address
+//   .../Mqtt              the MQTT bridge's state and settings
 //
 // A watched slot's signal leaves as the value is written. A slot written
 // faster than once every kMinSignalGapMs is heard at most that often,
@@ -89,7 +90,7 @@ class AutomationServer final : public QObject {
   std::shared_ptr<engine::VarsStore> store_;
   BusBridge* bridge_ = nullptr;
   QDBusServiceWatcher* callers_ = nullptr;
-  ObjectRef sheet_, vars_, log_, project_, web_;
+  ObjectRef sheet_, vars_, log_, project_, web_, mqtt_;
   remote::WebConsoleStateSource webState_;
   QHash<QString, QSet<int>> watchesByCaller_;
   std::vector<int> watchCount_;   // by slot: how many callers watch it

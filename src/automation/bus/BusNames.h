@@ -22,6 +22,7 @@ inline const QString kVarsPath = kRootPath + QStringLiteral("/Vars");
 inline const QString kLogPath = kRootPath + QStringLiteral("/Log");
 inline const QString kProjectPath = kRootPath + QStringLiteral("/Project");
 inline const QString kWebPath = kRootPath + QStringLiteral("/Web");
+inline const QString kMqttPath = kRootPath + QStringLiteral("/Mqtt");
 
 inline QString interfaceName(const QString& className) { return kInterfacePrefix + className; }
 inline QString scriptPath(qint32 instanceNumber) { return kScriptsPath + QLatin1Char('/') + QString::number(instanceNumber); }

@@ -253,6 +253,12 @@ void frmMain::buildToolMenu() {
   addItem(mnuTool, items, QStringLiteral("&Option...#2064"));
   for (int item = 0; item < items.size(); ++item)
     connect(items[item], &QAction::triggered, this, [this, item] { runToolItem(item); });
+  // After the program bank, outside the numbered items that other parts
+  // address by position.
+  auto* mqtt = new QAction(QStringLiteral("&MQTT Bridge...#28051"), mnuTool);
+  mqtt->setObjectName(QStringLiteral("mnuToolMqtt"));
+  mnuTool->insertAction(items[6], mqtt);
+  connect(mqtt, &QAction::triggered, this, &frmMain::showMqttWindow);
   connect(mnuTool, &QMenu::aboutToShow, this, [this] {
     UpdateCommandStates();
     SetStartupEnabled();

@@ -158,6 +158,9 @@ void frmMain::buildMessageStrip() {
   rowCountPanel->setMinimumWidth(TwipsToPixels(1200, rowCountPanel->logicalDpiX()));
   statusBar()->setObjectName(QStringLiteral("sbrMain"));
   statusBar()->setSizeGripEnabled(true);
+  mqttPanel = new QLabel;
+  mqttPanel->setObjectName(QStringLiteral("sbrMqtt"));
+  statusBar()->addPermanentWidget(mqttPanel);
   statusBar()->addPermanentWidget(rowCountPanel);
   statusBar()->setMinimumHeight(cmbMessage->sizeHint().height() + 6);
 }

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include "datasheet/windows/frmDataSheet.h"
 #include "engine/context/DataStoreLink.h"
 #include "engine/context/EngineContext.h"
+#include "engine/context/EngineRoot.h"
 #include "engine/panel/Dialdeck.h"
 #include "lang/modLocale.h"
 #include "lang/windows/LocalizeForm.h"
@@ -35,6 +37,9 @@
 #include "mainwindow/windows/ScriptGrid.h"
 #include "mainwindow/windows/TrayIcon.h"
 #include "mainwindow/windows/frmOption.h"
+#include "mqtt/MqttBridge.h"
+#include "mqtt/MqttScriptObject.h"
+#include "mqtt/windows/frmMqtt.h"
 #include "platform/WebConsoleToken.h"
 #include "platform/windows/WindowsOnScreen.h"
 #include "project/FileMenu.h"
@@ -100,6 +105,9 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
   varMon_ = new frmVarMon(processContext, *project_, *varsTexts_, this);
   bank_ = std::make_unique<ProgramBank>(BankFiles::forProgram());
   bankWindow_ = new frmBank(*bank_, *project_, this);
+  mqtt_ = std::make_unique<MqttBridge>(project_->engineRoot().store(), project_->log());
+  project_->addPart(*mqtt_);
+  project_->addHostObject(QStringLiteral("Mqtt"), ObjectRef(new MqttScriptObject(*mqtt_)));
 
   buildMenus();
   buildEditBar();
@@ -126,6 +134,10 @@ frmMain::frmMain(engine::EngineContext& processContext, QWidget* parent)
 frmMain::~frmMain() {
   timer_.reset();
   varsReports_.reset();
+  delete mqttWindow_;
+  project_->removePart(*mqtt_);
+  disconnect(mqtt_.get(), nullptr, this, nullptr);
+  mqtt_.reset();
   dataSheet_->hide();
   delete varsEvent_;
   delete varMon_;
@@ -137,6 +149,20 @@ frmMain::~frmMain() {
   grdScripts->setModel(nullptr);
   cmbMessage->setModel(new QStringListModel(cmbMessage));
   project_.reset();
+}
+
+void frmMain::showMqttWindow() {
+  if (!mqttWindow_) mqttWindow_ = new frmMqtt(*mqtt_, this);
+  mqttWindow_->show();
+  mqttWindow_->raise();
+}
+
+void frmMain::showMqttStatus() {
+  const QString text = mqtt_->statusText();
+  mqttPanel->setText(text);
+  mqttPanel->setVisible(!text.isEmpty());
+  statusBar()->layout()->activate();
+  layoutWindow();
 }
 
 void frmMain::connectModels() {
@@ -159,6 +185,9 @@ void frmMain::connectModels() {
     ShowCurrentRow();
   });
   connect(&project, &Project::dataSheetHideRequested, dataSheet_, &QWidget::hide);
+  connect(mqtt_.get(), &MqttBridge::settingsChanged, this, [this] { project_->setModified(true); });
+  connect(mqtt_.get(), &MqttBridge::statusChanged, this, &frmMain::showMqttStatus);
+  showMqttStatus();
   // Opening a project stops the scheduler itself; the marks follow.
   connect(&project, &Project::schedulerStopRequested, this, [this] { showSchedulerMarks(false); });
   connect(&project, &Project::showMainWindowRequested, this, [this] {
@@ -376,7 +405,9 @@ void frmMain::layoutWindow() {
   input.statusBarHeight = statusBar()->height();
   input.functionBarHeight = tbrMacro->sizeHint().height();
   input.messageBoxHeight = cmbMessage->sizeHint().height();
-  input.rowCountPanelWidth = rowCountPanel->width();
+  // The message strip leaves room for the status bar's panels at the right.
+  input.rowCountPanelWidth =
+      rowCountPanel->width() + (mqttPanel->isVisible() ? rowCountPanel->x() - mqttPanel->x() : 0);
   input.dpi = logicalDpiX();
   const MainLayoutResult layout = layoutMainWindow(input);
   grdScripts->setUpdatesEnabled(false);

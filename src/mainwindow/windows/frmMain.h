@@ -39,6 +39,8 @@ class frmTask;
 class frmVarMon;
 class frmVarsEvent;
 class frmBank;
+class frmMqtt;
+class MqttBridge;
 class ProgramBank;
 
 // The main window: it owns the project and shows it (the script grid, the
@@ -76,6 +78,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   // The Vars event window while it is open.
   frmVarsEvent* varsEventWindow() const;
   frmBank& bankWindow() const { return *bankWindow_; }
+  MqttBridge& mqttBridge() const { return *mqtt_; }
 
   // ---- Controls, by the names and indices the menus and tool bars use ----
   ScriptGrid* grdScripts = nullptr;
@@ -85,6 +88,7 @@ class frmMain : public QMainWindow, public StartupWindow {
   QComboBox* cmbMessage = nullptr;
   QWidget* picMessage = nullptr;
   QLabel* rowCountPanel = nullptr;
+  QLabel* mqttPanel = nullptr;  // the MQTT bridge's state; hidden while it is off
   QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;
   QMenu* mnuRun = nullptr;
@@ -167,6 +171,8 @@ class frmMain : public QMainWindow, public StartupWindow {
   void runToolItem(int item);
   void runHelpItem(int item);
   void showVarsEventWindow();
+  void showMqttWindow();
+  void showMqttStatus();
   void rebuildObjectMenu();
   void updateRecentMenu();
   void updateMacroToolTips();
@@ -203,6 +209,8 @@ class frmMain : public QMainWindow, public StartupWindow {
   QPointer<frmVarsEvent> varsEvent_;
   std::unique_ptr<ProgramBank> bank_;
   frmBank* bankWindow_ = nullptr;
+  std::unique_ptr<MqttBridge> mqtt_;
+  QPointer<frmMqtt> mqttWindow_;
   QHash<QString, QAction*> buttons_;
   QList<QAction*> positions_;
 };
