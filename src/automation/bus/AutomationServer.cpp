@@ -82,8 +82,10 @@ AutomationServer::AutomationServer(frmMain& window, QDBusConnection connection, 
   });
   connect(&list, &QAbstractItemModel::modelReset, this, &AutomationServer::observeScripts);
   observeScripts();
-  connect(&project.log(), &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { logRowsInserted(first, last); });
+  // Every line written, also once the log is full and keeps no more rows.
+  connect(&project.log(), &MessageLog::lineWritten, this, [this](const QString& line) {
+    emitSignal(kLogPath, interfaceName(QStringLiteral("Log")), QStringLiteral("LineWritten"), {line});
+  });
   connect(store_.get(), &engine::VarsStore::valueWritten, this, &AutomationServer::varsWritten);
 }
 
@@ -194,12 +196,6 @@ void AutomationServer::scriptStateChanged(engine::IxoScript* script, int state) 
   const ScriptList& list = window_->project().scripts();
   emitSignal(kManagerPath, interfaceName(QStringLiteral("clsTarvix")), QStringLiteral("ScriptStateChanged"),
              {QVariant::fromValue(QDBusObjectPath(path)), list.text(list.rowOf(script), ScriptList::File), state});
-}
-
-void AutomationServer::logRowsInserted(int first, int last) {
-  const QStringList& lines = window_->project().log().lines();
-  for (int row = first; row <= last && row < lines.size(); ++row)
-    emitSignal(kLogPath, interfaceName(QStringLiteral("Log")), QStringLiteral("LineWritten"), {lines.at(row)});
 }
 
 void AutomationServer::changeWatch(const QList<int>& numbers, bool watch) {

@@ -82,7 +82,6 @@ class AutomationServer final : public QObject {
   void varsWritten(int index);
   void sendVarsChanged(int index);
   void sendPending();
-  void logRowsInserted(int first, int last);
   void emitSignal(const QString& path, const QString& interfaceName, const QString& name, const QVariantList& arguments);
 
   QPointer<frmMain> window_;

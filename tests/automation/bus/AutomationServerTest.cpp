@@ -316,6 +316,13 @@ TEST_F(AutomationServerTest, LogLinesAreReadAndSignalled) {
   const Variant all = value(call(QStringLiteral("Log"), QStringLiteral("Log"), QStringLiteral("Lines")));
   ASSERT_TRUE(all.isArray());
   EXPECT_EQ(all.rawArray().data().back().toString(), QStringLiteral("hello from the log"));
+
+  // A full log keeps no more rows, but every line still reaches the bus.
+  for (int i = 0; i < MessageLog::kMaxLines; ++i) window->project().log().WriteLine(QStringLiteral("filler"));
+  window->project().log().WriteLine(QStringLiteral("past the full log"));
+  ASSERT_TRUE(waitFor([&] {
+    return lines.messages.last().arguments().value(0).toString() == QStringLiteral("past the full log");
+  }));
 }
 
 TEST_F(AutomationServerTest, OpensAndSavesWithoutAnyDialogAndKeepsUnsavedWork) {
