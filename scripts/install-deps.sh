@@ -15,7 +15,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-noto-cjk
   weasyprint python3-markdown poppler-utils
   libsystemd-dev
-  qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver python3-selenium
+  qt6-websockets-dev chromium chromium-driver python3-selenium
   mosquitto libmosquitto-dev openssl
   dpkg-dev file strace
   scdoc man-db groff-base lintian appstream
