@@ -576,11 +576,12 @@ class ProcCompiler {
            op == BinaryOp::LessEqual || op == BinaryOp::GreaterEqual;
   }
 
-  // A value written in the source: a literal, a signed literal or a constant.
+  // A value written in the source: a literal, a literal with a unary plus or a
+  // constant. A negated literal (-5) is an expression and compares as one.
   bool isLiteral(const Expr* e) {
     if (!e) return false;
     if (e->kind == Expr::Kind::Literal) return true;
-    if (e->kind == Expr::Kind::Unary && e->unary != UnaryOp::Not) return isLiteral(e->object.get());
+    if (e->kind == Expr::Kind::Unary && e->unary == UnaryOp::Plus) return isLiteral(e->object.get());
     return e->kind == Expr::Kind::Name && resolve(e->name).kind == Target::Kind::Const;
   }
   int literalSides(const Expr* left, const Expr* right) {
