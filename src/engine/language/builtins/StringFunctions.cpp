@@ -53,8 +53,12 @@ Variant right(BuiltinCall& c) {
   return piece(c.arg(0), *text, QStringView(*text).right(n));
 }
 
+// The start is checked first for being a number (13), then the start and
+// length for Null (94), then the start for being below 1 (5).
 Variant mid(BuiltinCall& c) {
-  const std::int32_t start = c.arg(1).toLong();
+  const bool nullStart = c.arg(1).isNull();
+  const std::int32_t start = nullStart ? 0 : c.arg(1).toLong();
+  if (nullStart || (c.has(2) && c.arg(2).isNull())) raiseError(ErrorNumber::InvalidUseOfNull);
   if (start < 1) invalidArgument();
   const std::int32_t length = c.has(2) ? nonNegative(c.arg(2)) : -1;
   if (anyNull(c, 1)) return Variant::null();
