@@ -328,6 +328,12 @@ Variant negate(const Variant& a0) {
 Variant concat(const Variant& a0, const Variant& b0) {
   const Variant a = operand(a0), b = operand(b0);
   if (a.isNull() && b.isNull()) return Variant::null();
+  // A String of an odd number of bytes joins the other text byte by byte.
+  if (a.hasOddByte() || b.hasOddByte()) {
+    QByteArray bytes = a.isNull() ? QByteArray() : a.toBytes();
+    if (!b.isNull()) bytes += b.toBytes();
+    return Variant::fromBytes(bytes);
+  }
   QString text = a.isNull() ? QString() : a.toString();
   if (!b.isNull()) {
     const QString tail = b.toString();

@@ -1538,7 +1538,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();
         bool done = false;
-        if (s.isString() && !v.isNull() && !v.isObject())
+        if (s.isString() && !v.isNull() && !v.isObject() && !v.hasOddByte())
           done = appendInPlace(s, v.isString() ? v.rawString() : v.toString());
         if (!done) s = ops::concat(s, v);
         v = Variant();

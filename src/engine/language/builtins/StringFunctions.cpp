@@ -27,11 +27,6 @@ Variant len(BuiltinCall& c) {
   return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size()));
 }
 
-Variant lenB(BuiltinCall& c) {
-  if (anyNull(c, 1)) return Variant::null();
-  return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size() * 2));
-}
-
 // A part of the text of a String or converted value: all of a String
 // shares it, a shorter part is copied.
 Variant piece(const Variant& value, const QString& text, QStringView part) {
@@ -355,7 +350,6 @@ Variant oct(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(r
 
 constexpr Builtin kBuiltins[] = {
     {u"Len", len, 1, 1},
-    {u"LenB", lenB, 1, 1},
     {u"Left", left, 2, 2},
     {u"Right", right, 2, 2},
     {u"Mid", mid, 2, 3},
