@@ -604,7 +604,10 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
       else requireObject(value);
       if (argc == 1) field = std::move(value);
       else if (field.isArray()) storeElement(field, slot + 1, argc - 1, std::move(value));
-      else fieldDefault(field, kind, std::span<Variant>(slot + 1, argc));
+      else {
+        slot[argc] = std::move(value);
+        fieldDefault(field, kind, std::span<Variant>(slot + 1, argc));
+      }
     } else if (argc == 0) {
       result = field;
     } else if (field.isArray()) {
