@@ -104,6 +104,32 @@ Variant::Variant(QString&& s) : type_(VarType::String), heap_(Heap::Counted) {
   u_.counted->addRef();
 }
 
+Variant Variant::fromBytes(const QByteArray& bytes) {
+  const qsizetype units = bytes.size() / 2;
+  checkTextLength(units);
+  QString text(units, Qt::Uninitialized);
+  for (qsizetype i = 0; i < units; ++i)
+    text[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                          static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+  Variant v(VarType::String);
+  v.heap_ = Heap::Counted;
+  v.u_.counted = new VariantString(std::move(text), bytes.size() % 2 ? static_cast<std::uint8_t>(bytes.back()) : -1);
+  v.u_.counted->addRef();
+  return v;
+}
+
+QByteArray Variant::toBytes() const {
+  const QString& text = isString() ? rawString() : toString();
+  QByteArray bytes;
+  bytes.reserve(text.size() * 2 + 1);
+  for (const QChar c : text) {
+    bytes.append(static_cast<char>(c.unicode() & 0xFF));
+    bytes.append(static_cast<char>(c.unicode() >> 8));
+  }
+  if (hasOddByte()) bytes.append(static_cast<char>(static_cast<VariantString*>(u_.counted)->oddByte));
+  return bytes;
+}
+
 Variant Variant::text(QStringView s) {
   constexpr qsizetype kEmpty = 256;
   if (s.size() > 1 || (s.size() == 1 && s[0].unicode() >= kEmpty)) return Variant(s.toString());

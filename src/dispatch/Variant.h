@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <bit>
@@ -16,8 +17,11 @@ class SafeArray;
 
 // The shared text of a String Variant.
 struct VariantString final : RefCounted {
-  explicit VariantString(QString s) : text(std::move(s)) {}
+  explicit VariantString(QString s, int oddByte = -1) : text(std::move(s)), oddByte(oddByte) {}
   QString text;
+  // A String of an odd number of bytes (as the byte functions make) ends in
+  // this byte, which is no whole character of the text; -1 for none.
+  int oddByte;
 };
 
 // Type codes, numbered as automation numbers them (VarType() in scripts).
@@ -89,6 +93,8 @@ class Variant {
   // characters (what Mid, Left and Chr give in loops over characters) are
   // shared values, made once per thread, so they cost no allocation.
   static Variant text(QStringView s);
+  // A String of these bytes, two to a character, low byte first.
+  static Variant fromBytes(const QByteArray& bytes);
   static Variant null() noexcept { return Variant(VarType::Null); }
   static Variant nothing() noexcept { return Variant(static_cast<DispatchObject*>(nullptr)); }
   static Variant missing() noexcept { return error(kParamNotFound); }
@@ -198,6 +204,13 @@ class Variant {
   std::uint8_t rawByte() const noexcept { return u_.ui1; }
   std::int32_t rawError() const noexcept { return u_.i4; }
   const QString& rawString() const noexcept { return static_cast<VariantString*>(u_.counted)->text; }
+  // Whether this is a String of an odd number of bytes.
+  bool hasOddByte() const noexcept {
+    return type_ == VarType::String && static_cast<VariantString*>(u_.counted)->oddByte >= 0;
+  }
+  // The bytes of the value's text, two to a character, low byte first, with
+  // the odd byte of a String that has one.
+  QByteArray toBytes() const;
   DispatchObject* rawObject() const noexcept;  // defined in DispatchObject.h
   const SafeArray& rawArray() const noexcept;  // defined in SafeArray.h
   // The array for writing: detaches it first when it is shared.
@@ -208,7 +221,7 @@ class Variant {
   // "s = s & x" in a loop is not quadratic); false, and nothing changed, when
   // this is not a String or its text is shared.
   bool appendInPlace(const QString& text) {
-    if (type_ != VarType::String || u_.counted->refCount() != 1) return false;
+    if (type_ != VarType::String || u_.counted->refCount() != 1 || hasOddByte()) return false;
     checkTextLength(rawString().size() + text.size());
     static_cast<VariantString*>(u_.counted)->text += text;
     return true;

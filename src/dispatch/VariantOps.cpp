@@ -170,11 +170,11 @@ LogicOperand logicOperand(const Variant& v0) {
   }
 }
 
-// Empty counts as an Integer; two Empty operands give a Long.
+// Empty counts as an Integer on the left and as a Long on the right, so
+// 5 And Empty is a Long, Empty And 5 an Integer and Empty And Empty a Long.
 LogicKind combinedKind(LogicKind a, LogicKind b) {
-  if (a == LogicKind::Empty && b == LogicKind::Empty) return LogicKind::Long;
   if (a == LogicKind::Empty) a = LogicKind::Integer;
-  if (b == LogicKind::Empty) b = LogicKind::Integer;
+  if (b == LogicKind::Empty) b = LogicKind::Long;
   if (a == b) return a;
   if (a == LogicKind::Long || b == LogicKind::Long) return LogicKind::Long;
   return LogicKind::Integer;
@@ -328,6 +328,12 @@ Variant negate(const Variant& a0) {
 Variant concat(const Variant& a0, const Variant& b0) {
   const Variant a = operand(a0), b = operand(b0);
   if (a.isNull() && b.isNull()) return Variant::null();
+  // A String of an odd number of bytes joins the other text byte by byte.
+  if (a.hasOddByte() || b.hasOddByte()) {
+    QByteArray bytes = a.isNull() ? QByteArray() : a.toBytes();
+    if (!b.isNull()) bytes += b.toBytes();
+    return Variant::fromBytes(bytes);
+  }
   QString text = a.isNull() ? QString() : a.toString();
   if (!b.isNull()) {
     const QString tail = b.toString();
@@ -379,7 +385,11 @@ Variant logicalImp(const Variant& a0, const Variant& b0) {
   const LogicOperand a = logicOperand(a0), b = logicOperand(b0);
   if (a.null && b.null) return Variant::null();
   if (a.null) return allOnes(b) ? logicResult(b.value, b.kind) : Variant::null();
-  if (b.null) return a.value == 0 ? logicResult(allOnesValue(a.kind), a.kind) : Variant::null();
+  // Not a Or Null: the bits Not a sets are known; with none set the result is unknown.
+  if (b.null) {
+    const std::int32_t notA = ~a.value & allOnesValue(a.kind);
+    return notA != 0 ? logicResult(notA, a.kind) : Variant::null();
+  }
   return logicResult(~a.value | b.value, combinedKind(a.kind, b.kind));
 }
 

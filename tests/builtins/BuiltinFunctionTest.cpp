@@ -214,10 +214,12 @@ TEST(BuiltinMaths, RndRepeatsASeededSequence) {
 TEST(BuiltinConstants, CarryTheirTypesAndValues) {
   EXPECT_TRUE(same(*findConstant(u"vbcrlf"), S("\r\n")));
   EXPECT_TRUE(same(*findConstant(u"vbTab"), S("\t")));
-  EXPECT_TRUE(same(*findConstant(u"vbLong"), L(3)));
-  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), L(4)));
-  EXPECT_TRUE(same(*findConstant(u"vbArray"), L(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbLong"), I(3)));
+  EXPECT_TRUE(same(*findConstant(u"vbYesNo"), I(4)));
+  EXPECT_TRUE(same(*findConstant(u"vbArray"), I(8192)));
+  EXPECT_TRUE(same(*findConstant(u"vbSaturday"), I(7)));
   EXPECT_TRUE(same(*findConstant(u"vbRed"), L(255)));
+  EXPECT_TRUE(same(*findConstant(u"vbBlack"), L(0)));
   EXPECT_TRUE(same(*findConstant(u"vbTrue"), I(-1)));
   EXPECT_TRUE(same(*findConstant(u"vbMsgBoxSetForeground"), L(65536)));
   EXPECT_TRUE(same(*findConstant(u"vbObjectError"), L(-2147221504)));

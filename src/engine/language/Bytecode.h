@@ -23,7 +23,8 @@ enum class Op : std::uint8_t {
   LoadGlobal, StoreGlobal, SetGlobal, RefGlobal,
   LoadField, StoreField, SetField, RefField,
   // Element of a variable or a call of its default member; a = variable
-  // reference (VarRef), word 2 = argument count.
+  // reference (VarRef), word 2 = argument count, with kStatementCall set when
+  // the variable stands alone as a statement.
   IndexVar,
   // a = variable reference, word 2 = argument count; value on top of the indices.
   StoreIndexVar,
@@ -104,7 +105,8 @@ enum class Op : std::uint8_t {
   OnErrorResumeNext,
   OnErrorGoto0,
   Raise,         // a: error number, word 2: name index for the message or -1
-  DimArray,      // a: variable reference, word 2: number of bounds on the stack
+  DimArray,      // a: variable reference, word 2: number of bounds on the stack, with kDeclaredOnce
+                 // set when a variable that holds an array already cannot be declared again
   ReDim,         // a: variable reference, word 2: number of bounds | preserve << 16
   Erase,         // a: variable reference
   Eval,          // a: argument count (1)
@@ -166,6 +168,12 @@ inline constexpr int opLength(Op op) {
       return 1;
   }
 }
+
+// Word 2 of IndexVar: the argument count and the statement flag.
+inline constexpr std::uint32_t kArgCountMask = 0xFFFF;
+inline constexpr std::uint32_t kStatementCall = 1u << 16;
+// Word 2 of DimArray: the bound count and the flag that refuses a second declaration.
+inline constexpr std::uint32_t kDeclaredOnce = 1u << 16;
 
 inline constexpr std::uint32_t encode(Op op, std::int32_t a = 0) {
   return static_cast<std::uint32_t>(op) | (static_cast<std::uint32_t>(a) << 8);

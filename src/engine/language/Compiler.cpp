@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 #include "dispatch/DispatchObject.h"
@@ -189,6 +190,10 @@ class ProcCompiler {
     gen(Op::Return, 0, 0);
     finish();
   }
+
+  // Text run by Execute at the top level or by ExecuteGlobal: its Dim of an
+  // array the script holds already is refused.
+  void compilesGlobalText() { globalText_ = true; }
 
   void compileTopLevelModule(const Block& body, int module) {
     gen(Op::SetModule, module, 0);
@@ -576,11 +581,12 @@ class ProcCompiler {
            op == BinaryOp::LessEqual || op == BinaryOp::GreaterEqual;
   }
 
-  // A value written in the source: a literal, a signed literal or a constant.
+  // A value written in the source: a literal, a literal with a unary plus or a
+  // constant. A negated literal (-5) is an expression and compares as one.
   bool isLiteral(const Expr* e) {
     if (!e) return false;
     if (e->kind == Expr::Kind::Literal) return true;
-    if (e->kind == Expr::Kind::Unary && e->unary != UnaryOp::Not) return isLiteral(e->object.get());
+    if (e->kind == Expr::Kind::Unary && e->unary == UnaryOp::Plus) return isLiteral(e->object.get());
     return e->kind == Expr::Kind::Name && resolve(e->name).kind == Target::Kind::Const;
   }
   int literalSides(const Expr* left, const Expr* right) {
@@ -1097,7 +1103,7 @@ class ProcCompiler {
         case Target::Kind::Field: {
           int argc = valueArguments(args);
           gen(Op::IndexVar, refOf(t), -argc + 1);
-          word(static_cast<std::uint32_t>(argc));
+          word(static_cast<std::uint32_t>(argc) | kStatementCall);
           break;
         }
         case Target::Kind::Const:
@@ -1132,13 +1138,13 @@ class ProcCompiler {
       Target t = variable(item.name, item.line);
       int n = valueArguments(item.bounds);
       gen(Op::DimArray, refOf(t), -n);
-      word(static_cast<std::uint32_t>(n));
+      word(static_cast<std::uint32_t>(n) | (globalText_ ? kDeclaredOnce : 0u));
     }
   }
 
   void redim(const Stmt& s) {
     for (const DimItem& item : s.items) {
-      if (fixedArrays_.contains(item.name.toLower())) {  // an array declared with its size
+      if (fixedArrays_.contains(item.name.toLower()) || isFixedFieldArray(item.name)) {  // declared with its size
         genRaise(10, QString());
         continue;
       }
@@ -1147,6 +1153,16 @@ class ProcCompiler {
       gen(Op::ReDim, refOf(t), -n);
       word(static_cast<std::uint32_t>(n) | (s.preserve ? 1u << 16 : 0u));
     }
+  }
+
+  // A field of the class being compiled declared as an array with its size.
+  bool isFixedFieldArray(const QString& name) {
+    const Target t = resolve(name);
+    if (t.kind != Target::Kind::Field || !proc_.owner) return false;
+    const std::vector<ScriptClass::FieldArray>& arrays = proc_.owner->fieldArrays;
+    return std::any_of(arrays.begin(), arrays.end(), [&](const ScriptClass::FieldArray& fa) {
+      return fa.field == t.index && !fa.upperBounds.empty();
+    });
   }
 
   void localConst(const Stmt& s) {
@@ -1433,6 +1449,7 @@ class ProcCompiler {
   std::vector<Loop> loops_;
   std::vector<int> withSlots_;
   QSet<QString> fixedArrays_;  // lower-case names declared with Dim a(n)
+  bool globalText_ = false;
   int depth_ = 0;
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
@@ -1694,6 +1711,7 @@ int Compiler::compileGlobalText(ast::Module& module, int moduleIndex) {
   compilePending(program_, pending);
   int main = addProc(program_, CompiledProc::Kind::TopLevel, QStringLiteral("(global code)"), moduleIndex, 1);
   ProcCompiler pc(program_, *program_.procs[main], module.optionExplicit, true);
+  pc.compilesGlobalText();
   pc.compileTopLevelModule(module.topLevel, moduleIndex);
   pc.finishTopLevel();
   return main;
@@ -1737,6 +1755,7 @@ int Compiler::compileLocalText(ast::Module& module, const CompiledProc& scope) {
   CompiledProc& proc = *program_.procs[index];
   const bool global = scope.kind == CompiledProc::Kind::TopLevel;
   ProcCompiler pc(program_, proc, module.optionExplicit, global);
+  if (global) pc.compilesGlobalText();
   bindSnippetParams(pc, proc);
   pc.compileTopLevelModule(module.topLevel, scope.module);
   pc.finishTopLevel();

@@ -604,13 +604,16 @@ inline Variant* Execution::callScriptMember(ScriptObject* so, int id, CallKind k
       else requireObject(value);
       if (argc == 1) field = std::move(value);
       else if (field.isArray()) storeElement(field, slot + 1, argc - 1, std::move(value));
-      else raiseError(ErrorNumber::TypeMismatch);
+      else {
+        slot[argc] = std::move(value);
+        fieldDefault(field, kind, std::span<Variant>(slot + 1, argc));
+      }
     } else if (argc == 0) {
       result = field;
     } else if (field.isArray()) {
       result = field.rawArray().data()[elementOffset(field.rawArray(), slot + 1, argc)];
     } else {
-      raiseError(ErrorNumber::TypeMismatch);
+      result = fieldDefault(field, kind, std::span<Variant>(slot + 1, argc));
     }
     return completeCall(std::move(result), slot, argc, mode);
   }
@@ -708,9 +711,10 @@ int Execution::compileText(const QString& text, const CompiledProc& scope, bool 
       proc = global ? compiler.compileGlobalText(m, scope.module) : compiler.compileLocalText(m, scope);
     }
   } catch (const CompileError& e) {
-    // An expression that ends too early is a plain syntax error to Eval.
-    const int number = expression && e.error.number == ErrorNumber::ExpectedExpression ? ErrorNumber::SyntaxError
-                                                                                       : e.error.number;
+    // Execute text that does not compile, and an expression that ends too
+    // early in Eval, are a plain syntax error.
+    const int number = !expression || e.error.number == ErrorNumber::ExpectedExpression ? ErrorNumber::SyntaxError
+                                                                                        : e.error.number;
     throw AutomationError(number, errorDescription(number));
   }
   runtime_.snippets.insert(qMakePair(key, cacheText), proc);
@@ -1205,7 +1209,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         [[fallthrough]];  // not an element of a Variant array: its value
       }
       TARVIX_OP(IndexVar) {
-        const int argc = static_cast<int>(*ip++);
+        const std::uint32_t w = *ip++;
+        const int argc = static_cast<int>(w & kArgCountMask);
         Variant& v = variable(*f, a);
         Variant* args = sp - argc;
         if (v.isArray()) {
@@ -1218,6 +1223,8 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
           TARVIX_NEXT();
         }
         f->ip = ip;
+        // "x" or "x()" as a statement calls x: a number, text or Empty cannot be called.
+        if ((w & kStatementCall) != 0 && !v.isObject()) raiseError(ErrorNumber::TypeMismatch);
         TARVIX_CALLED(indexNonArray(v, args, argc));
         break;
       }
@@ -1534,7 +1541,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();
         bool done = false;
-        if (s.isString() && !v.isNull() && !v.isObject())
+        if (s.isString() && !v.isNull() && !v.isObject() && !v.hasOddByte())
           done = appendInPlace(s, v.isString() ? v.rawString() : v.toString());
         if (!done) s = ops::concat(s, v);
         v = Variant();
@@ -1670,7 +1677,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         raiseNamed(a, name >= 0 ? f->proc->names[name] : QString());
       }
       TARVIX_OP(DimArray) {
-        const int n = static_cast<int>(*ip++);
+        const std::uint32_t w2 = *ip++;
+        const int n = static_cast<int>(w2 & kArgCountMask);
+        if ((w2 & kDeclaredOnce) != 0 && variable(*f, a).isArray()) raiseError(ErrorNumber::TypeMismatch);
         Variant* args = sp - n;
         Variant array(new SafeArray(VarType::Variant, boundsFrom(args, n)));
         clearRange(args, sp);
@@ -1699,6 +1708,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(Eval) {
+        if (sp[-1].deref().isNull() || sp[-1].deref().isEmpty()) {  // evaluate to themselves
+          sp[-1] = sp[-1].deref().isNull() ? Variant::null() : Variant();
+          break;
+        }
         const QString text = sp[-1].toString();
         *--sp = Variant();
         f->ip = ip;
@@ -1707,8 +1720,10 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(Execute) {
-        if (!sp[-1].deref().isString()) raiseError(ErrorNumber::TypeMismatch);
-        const QString text = sp[-1].toString();
+        // An object stands for its default value, which must be the text.
+        const Variant code = sp[-1].deref().isObject() ? sp[-1].deref().resolved() : sp[-1].deref();
+        if (!code.isString()) raiseError(ErrorNumber::TypeMismatch);
+        const QString text = code.rawString();
         *--sp = Variant();
         f->ip = ip;
         runSnippet(compileText(text, *f->proc, false, a == 1), ResultMode::Discard, sp);
@@ -1716,6 +1731,7 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         break;
       }
       TARVIX_OP(GetRef) {
+        if (!sp[-1].deref().isString()) raiseError(ErrorNumber::TypeMismatch);
         const QString name = sp[-1].toString();
         const Globals::Entry* g = TARVIX_GLOBALS().find(name);
         if (!g || g->kind != Globals::Entry::Kind::Procedure) raiseError(ErrorNumber::InvalidProcedureCall);

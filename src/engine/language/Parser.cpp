@@ -419,6 +419,9 @@ class Parser {
         case Keyword::None:
         case Keyword::Me:
           return parseAssignOrCall();
+        case Keyword::Nothing:  // "Nothing.Prop = 1" compiles and fails when it runs
+          if (peekTok().isOp(u'.')) return parseAssignOrCall();
+          fail(1024);
         default:
           if (isSoftKeyword(t.keyword) && !atPropertyProcedure()) return parseAssignOrCall();
           fail(1024);

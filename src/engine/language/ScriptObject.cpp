@@ -38,7 +38,7 @@ Variant ScriptObject::invoke(int id, CallKind kind, std::span<Variant> args) {
       return {};
     }
     if (args.empty()) return field;
-    if (!field.isArray()) raiseError(ErrorNumber::TypeMismatch);
+    if (!field.isArray()) return fieldDefault(field, kind, args);
     std::vector<std::int32_t> indices;
     for (const Variant& a : args) indices.push_back(a.deref().toLong());
     return field.rawArray().at(indices);
@@ -69,6 +69,13 @@ void ScriptObject::dropFields() {
   DeferredReleases deferred;
   std::vector<Variant> dropped(fields_.size());
   fields_.swap(dropped);
+}
+
+Variant fieldDefault(const Variant& field, CallKind kind, std::span<Variant> args) {
+  if (!field.isObject()) raiseError(ErrorNumber::ObjectDoesNotSupport);
+  ObjectRef inner(field.rawObject());
+  if (!inner) raiseError(ErrorNumber::ObjectVariableNotSet);
+  return inner->invoke(DispId::Value, kind, args);
 }
 
 int ProcedureRef::memberId(QStringView name) const { return name.isEmpty() ? DispId::Value : DispId::Unknown; }

@@ -61,4 +61,8 @@ class ProcedureRef final : public DispatchObject {
   int proc_;
 };
 
+// obj.field(args) on a field that is not an array: a field holding an object
+// passes the arguments to its default member; any other value takes none.
+Variant fieldDefault(const Variant& field, CallKind kind, std::span<Variant> args);
+
 }  // namespace tarvix::script

@@ -1,6 +1,6 @@
 ' Byte functions, Escape/Unescape, the engine's name and version, GetObject, FormatCurrency.
 s = "Hi " & ChrW(233) & ChrW(8364)
-Ext.Print LenB(s) & " " & LeftB(s, 2) & " " & AscB(s) & " " & AscB(MidB(s, 3, 2)) & " " & InStrB(s, "i") & " " & ChrB(65) & " " & AscW(RightB(s, 2))
+Ext.Print LenB(s) & " " & LeftB(s, 2) & " " & AscB(s) & " " & AscB(MidB(s, 3, 2)) & " " & InStrB(s, "i") & " " & LenB(ChrB(65)) & " " & AscW(RightB(s, 2))
 Ext.Print Escape("a b+c/" & ChrW(233) & ChrW(8364) & "?") & " " & Unescape("a%20b%u0041%zz") & " " & Unescape(Escape("x y;z"))
 Ext.Print ScriptEngine & " " & TypeName(ScriptEngineMajorVersion) & " " & (ScriptEngineMajorVersion >= 5)
 Set d = GetObject(, "Scripting.Dictionary")

@@ -18,8 +18,14 @@ const SafeArray& arrayArg(const BuiltinCall& c) {
   return c.arg(0).rawArray();
 }
 
-Variant lbound(BuiltinCall& c) { return Variant(arrayArg(c).lbound(longArg(c, 1, 1))); }
-Variant ubound(BuiltinCall& c) { return Variant(arrayArg(c).ubound(longArg(c, 1, 1))); }
+// The bounds of Null are a type mismatch, not an invalid use of Null.
+const SafeArray& boundedArg(const BuiltinCall& c) {
+  if (c.arg(0).isNull()) raiseError(ErrorNumber::TypeMismatch);
+  return arrayArg(c);
+}
+
+Variant lbound(BuiltinCall& c) { return Variant(boundedArg(c).lbound(longArg(c, 1, 1))); }
+Variant ubound(BuiltinCall& c) { return Variant(boundedArg(c).ubound(longArg(c, 1, 1))); }
 
 // Filter(strings, match[, include[, compare]]): the elements that contain
 // (or, with include False, do not contain) match.

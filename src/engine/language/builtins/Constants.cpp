@@ -1,4 +1,5 @@
 #include <QHash>
+#include <limits>
 
 #include "engine/language/builtins/Builtins.h"
 
@@ -10,7 +11,7 @@ struct NumberConstant {
   std::int32_t value;
 };
 
-// Longs, except the tristate values, which are Integers.
+// Integers where the value fits in 16 bits; the colours and vbObjectError are Longs.
 constexpr NumberConstant kNumbers[] = {
     {"vbTrue", -1}, {"vbFalse", 0}, {"vbUseDefault", -2},
     {"vbBinaryCompare", 0}, {"vbTextCompare", 1}, {"vbDatabaseCompare", 2},
@@ -27,6 +28,9 @@ constexpr NumberConstant kNumbers[] = {
     {"vbThursday", 5}, {"vbFriday", 6}, {"vbSaturday", 7},
     {"vbUseSystem", 0}, {"vbFirstJan1", 1}, {"vbFirstFourDays", 2}, {"vbFirstFullWeek", 3},
     {"vbGeneralDate", 0}, {"vbLongDate", 1}, {"vbShortDate", 2}, {"vbLongTime", 3}, {"vbShortTime", 4},
+};
+
+constexpr NumberConstant kLongs[] = {
     {"vbBlack", 0x000000}, {"vbRed", 0x0000FF}, {"vbGreen", 0x00FF00}, {"vbYellow", 0x00FFFF},
     {"vbBlue", 0xFF0000}, {"vbMagenta", 0xFF00FF}, {"vbCyan", 0xFFFF00}, {"vbWhite", 0xFFFFFF},
     {"vbObjectError", static_cast<std::int32_t>(0x80040000u)},
@@ -45,12 +49,12 @@ constexpr TextConstant kTexts[] = {
 QHash<QString, Variant> buildConstants() {
   QHash<QString, Variant> table;
   for (const NumberConstant& c : kNumbers) {
-    const QLatin1String name(c.name);
-    const bool narrow = name == QLatin1String("vbTrue") || name == QLatin1String("vbFalse") ||
-                        name == QLatin1String("vbUseDefault");
+    const bool narrow = c.value >= std::numeric_limits<std::int16_t>::min() &&
+                        c.value <= std::numeric_limits<std::int16_t>::max();
     table.insert(QString::fromLatin1(c.name).toLower(),
                  narrow ? Variant(static_cast<std::int16_t>(c.value)) : Variant(c.value));
   }
+  for (const NumberConstant& c : kLongs) table.insert(QString::fromLatin1(c.name).toLower(), Variant(c.value));
   for (const TextConstant& c : kTexts) table.insert(QString::fromLatin1(c.name).toLower(), Variant(c.value));
   table.insert(QStringLiteral("vbnullchar"), Variant(QString(QChar(u'\0'))));
   return table;

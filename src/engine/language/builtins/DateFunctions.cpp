@@ -218,14 +218,15 @@ Variant timeSerial(BuiltinCall& c) {
   return dateResult(combineDateTime(days, total - days));
 }
 
+// DateValue takes a date or a text; a plain number is a type mismatch.
 Variant dateValue(BuiltinCall& c) {
-  if (c.arg(0).isNull()) return Variant::null();
+  const Variant& v = c.arg(0);
+  if (v.isNumeric() && v.type() != VarType::Date) raiseError(ErrorNumber::TypeMismatch);
   const DateParts p = datePartsOf(c.arg(0).toDate());
   return Variant::date(*daySerial(p.year, p.month, p.day));
 }
 
 Variant timeValue(BuiltinCall& c) {
-  if (c.arg(0).isNull()) return Variant::null();
   return Variant::date(timeOfDay(datePartsOf(c.arg(0).toDate())));
 }
 

@@ -27,11 +27,6 @@ Variant len(BuiltinCall& c) {
   return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size()));
 }
 
-Variant lenB(BuiltinCall& c) {
-  if (anyNull(c, 1)) return Variant::null();
-  return Variant(static_cast<std::int32_t>(TextArg(c.arg(0))->size() * 2));
-}
-
 // A part of the text of a String or converted value: all of a String
 // shares it, a shorter part is copied.
 Variant piece(const Variant& value, const QString& text, QStringView part) {
@@ -53,8 +48,12 @@ Variant right(BuiltinCall& c) {
   return piece(c.arg(0), *text, QStringView(*text).right(n));
 }
 
+// The start is checked first for being a number (13), then the start and
+// length for Null (94), then the start for being below 1 (5).
 Variant mid(BuiltinCall& c) {
-  const std::int32_t start = c.arg(1).toLong();
+  const bool nullStart = c.arg(1).isNull();
+  const std::int32_t start = nullStart ? 0 : c.arg(1).toLong();
+  if (nullStart || (c.has(2) && c.arg(2).isNull())) raiseError(ErrorNumber::InvalidUseOfNull);
   if (start < 1) invalidArgument();
   const std::int32_t length = c.has(2) ? nonNegative(c.arg(2)) : -1;
   if (anyNull(c, 1)) return Variant::null();
@@ -351,7 +350,6 @@ Variant oct(BuiltinCall& c) { return anyNull(c, 1) ? Variant::null() : Variant(r
 
 constexpr Builtin kBuiltins[] = {
     {u"Len", len, 1, 1},
-    {u"LenB", lenB, 1, 1},
     {u"Left", left, 2, 2},
     {u"Right", right, 2, 2},
     {u"Mid", mid, 2, 3},
