@@ -28,6 +28,8 @@ constexpr int kDisconnectedText = 28017;
 constexpr int kRefusedMessageText = 28018;
 constexpr int kUnusableText = 28019;
 constexpr int kNoTextFormText = 28025;
+constexpr int kProtocolText = 28027;
+constexpr int kFellBackText = 28028;
 
 constexpr int kStatusConnectingText = 28041;
 constexpr int kStatusConnectedText = 28042;
@@ -51,6 +53,7 @@ MqttBridge::MqttBridge(std::shared_ptr<engine::VarsStore> store, MessageLog& log
   connect(&connection_, &MqttConnection::lost, this, &MqttBridge::lost);
   connect(&connection_, &MqttConnection::failed, this, &MqttBridge::failed);
   connect(&connection_, &MqttConnection::stateChanged, this, &MqttBridge::statusChanged);
+  connect(&connection_, &MqttConnection::fellBack, this, &MqttBridge::fellBack);
 }
 
 MqttBridge::~MqttBridge() { connection_.close(); }
@@ -83,6 +86,7 @@ void MqttBridge::stop() {
   connection_.close();
   log_.WriteLine(LFormat(kDisconnectedText, where()));
   requeueUnconfirmed();
+  echoes_.clear();
 }
 
 void MqttBridge::start() {
@@ -103,6 +107,7 @@ void MqttBridge::start() {
   endpoint.certFile = settings_.certFile;
   endpoint.keyFile = settings_.keyFile;
   endpoint.keepAlive = settings_.keepAlive;
+  endpoint.protocol = settings_.protocol;
   endpoint.willTopic = settings_.statusTopic.isEmpty() ? QString() : settings_.resolvedStatusTopic();
   log_.WriteLine(LFormat(kConnectingText, where()));
   connection_.open(endpoint);
@@ -165,8 +170,10 @@ void MqttBridge::sendQueued() {
       queued_[std::size_t(slot)] = 0;
       continue;
     }
-    const int id = connection_.publish(m.topicOf(slot, client).toUtf8(), payload, m.qos, m.retain);
+    const QByteArray topic = m.topicOf(slot, client).toUtf8();
+    const int id = connection_.publish(topic, payload, m.qos, m.retain);
     if (id < 0) break;
+    expectEcho(topic, payload);
     queue_.pop_front();
     queued_[std::size_t(slot)] = 0;
     unconfirmed_.insert(id, slot);
@@ -176,6 +183,7 @@ void MqttBridge::sendQueued() {
 void MqttBridge::connected() {
   const int waiting = int(queue_.size());
   log_.WriteLine(everConnected_ ? LFormat(kReconnectedText, where(), waiting) : LFormat(kConnectedText, where()));
+  if (!everConnected_) log_.WriteLine(LFormat(kProtocolText, where(), protocolName(connection_.protocol())));
   everConnected_ = true;
   if (!settings_.statusTopic.isEmpty()) connection_.publish(settings_.resolvedStatusTopic().toUtf8(), kOnline, 1, true);
   QStringList topics;
@@ -188,7 +196,7 @@ void MqttBridge::connected() {
 
 void MqttBridge::messageArrived(const QByteArray& topic, const QByteArray& payload) {
   const auto route = incoming_.constFind(topic);
-  if (route == incoming_.cend()) return;
+  if (route == incoming_.cend() || takeEcho(topic, payload)) return;
   const MqttMapping& m = settings_.mappings[route->mapping];
   const MqttPayload::Decoded decoded = MqttPayload::decode(payload, m.form, store_->value(route->slot));
   if (!decoded.value) {
@@ -198,6 +206,35 @@ void MqttBridge::messageArrived(const QByteArray& topic, const QByteArray& paylo
   applyingIncoming_ = true;
   store_->setValue(route->slot, *decoded.value);
   applyingIncoming_ = false;
+}
+
+void MqttBridge::expectEcho(const QByteArray& topic, const QByteArray& payload) {
+  if (!connection_.hearsOwnMessages() || !incoming_.contains(topic)) return;
+  const auto echo = echoes_.find(topic);
+  if (echo == echoes_.end()) {
+    echoes_.insert(topic, {payload, 0});
+    return;
+  }
+  ++echo->earlier;
+  echo->last = payload;
+}
+
+bool MqttBridge::takeEcho(const QByteArray& topic, const QByteArray& payload) {
+  const auto echo = echoes_.find(topic);
+  if (echo == echoes_.end()) return false;
+  if (echo->last == payload) {
+    // The latest, or an earlier one with the same payload.
+    if (echo->earlier > 0)
+      --echo->earlier;
+    else
+      echoes_.erase(echo);
+    return true;
+  }
+  if (echo->earlier == 0) return false;  // another client's change
+  // An earlier publication of this bridge, or a value the broker had
+  // before the latest one, which replaces it anyway.
+  --echo->earlier;
+  return true;
 }
 
 void MqttBridge::delivered(int messageId) {
@@ -214,6 +251,7 @@ void MqttBridge::requeueUnconfirmed() {
 
 void MqttBridge::lost(const QString& reason, int retrySeconds) {
   requeueUnconfirmed();
+  echoes_.clear();
   log_.WriteLine(LFormat(kLostText, where(), reason, retrySeconds), kWarningStyle);
 }
 
@@ -224,6 +262,8 @@ void MqttBridge::failed(MqttConnection::Failure kind, const QString& reason, int
                                                              : kNoConnectionText;
   log_.WriteLine(LFormat(text, where(), reason, retrySeconds), kWarningStyle);
 }
+
+void MqttBridge::fellBack() { log_.WriteLine(LFormat(kFellBackText, where())); }
 
 int MqttBridge::slotCount() const { return store_->count(); }
 
@@ -241,7 +281,10 @@ QString MqttBridge::statusText() const {
 
 bool MqttBridge::publish(const QString& topic, const QByteArray& payload, int qos, bool retain) {
   if (!isPublishTopic(topic) || (qos != 0 && qos != 1)) return false;
-  return connection_.publish(topic.toUtf8(), payload, qos, retain) >= 0;
+  const QByteArray bytes = topic.toUtf8();
+  if (connection_.publish(bytes, payload, qos, retain) < 0) return false;
+  expectEcho(bytes, payload);
+  return true;
 }
 
 void MqttBridge::read(const ProjectFileReader& reader) { take(readMqttSettings(reader)); }

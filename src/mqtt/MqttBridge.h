@@ -33,6 +33,13 @@ class Variant;
 // on reconnect they go out with their latest values. Messages the broker has
 // not confirmed when the connection is lost are queued again.
 //
+// Under MQTT 3.1.1 the broker sends the bridge its own messages back. A
+// message on a subscribed topic is taken for that echo when it carries the
+// last payload the bridge published there, or while earlier publications
+// there are still on their way back; it is not written into the slot, so
+// no event handler fires and nothing goes round in a loop. One entry per
+// subscribed topic at most, dropped with the connection.
+//
 // The status topic holds "online" while connected and the broker's last-will
 // "offline" otherwise. Connecting, losing the connection, a refused login and
 // a TLS failure are logged with their reasons.
@@ -95,11 +102,21 @@ class MqttBridge final : public QObject, public ProjectPart {
   void lost(const QString& reason, int retrySeconds);
   void failed(MqttConnection::Failure kind, const QString& reason, int retrySeconds);
   void requeueUnconfirmed();
+  // Notes a publication the broker will send back (3.1.1, subscribed topic).
+  void expectEcho(const QByteArray& topic, const QByteArray& payload);
+  // True when the message is this bridge's own, coming back.
+  bool takeEcho(const QByteArray& topic, const QByteArray& payload);
+  void fellBack();
   QString where() const;
 
   struct Route {
     int mapping = -1;
     int slot = 0;
+  };
+  // This bridge's publications on one topic not yet heard back.
+  struct Echo {
+    QByteArray last;  // the payload of the latest
+    int earlier = 0;  // how many went before it
   };
 
   std::shared_ptr<engine::VarsStore> store_;
@@ -112,6 +129,7 @@ class MqttBridge final : public QObject, public ProjectPart {
   std::deque<int> queue_;              // slots waiting to be published, oldest first
   std::vector<char> queued_;           // by slot: in queue_
   QHash<int, int> unconfirmed_;        // message id -> slot
+  QHash<QByteArray, Echo> echoes_;     // subscribed topic -> own publications on their way back
   std::vector<char> unsendable_;       // by slot: its value has no text form (told once)
   qint64 confirmed_ = 0;
   bool sendScheduled_ = false;

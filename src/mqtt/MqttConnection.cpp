@@ -28,6 +28,12 @@ void useLibrary() { static const Library library; }
 
 QString errorText(int rc) { return QString::fromUtf8(mosquitto_strerror(rc)); }
 
+// A broker answers an unknown version with the MQTT 5 reason code, or, when
+// it speaks only 3.1.1, with that version's return code.
+bool refusesVersion(int rc) {
+  return rc == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION || rc == CONNACK_REFUSED_PROTOCOL_VERSION;
+}
+
 }  // namespace
 
 MqttConnection::MqttConnection(QObject* parent) : QObject(parent) {
@@ -45,6 +51,7 @@ int MqttConnection::nextRetrySeconds(int seconds) { return std::min(seconds * 2,
 void MqttConnection::open(const MqttEndpoint& endpoint) {
   close();
   endpoint_ = endpoint;
+  protocol_ = endpoint.protocol == MqttProtocol::V311 ? MqttProtocol::V311 : MqttProtocol::V5;
   retrySeconds_ = kFirstRetrySeconds;
   attempt();
 }
@@ -63,12 +70,14 @@ void MqttConnection::close() {
 bool MqttConnection::configure() {
   client_ = mosquitto_new(endpoint_.clientId.toUtf8().constData(), true, this);
   if (!client_) return false;
-  mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION,
+                       protocol_ == MqttProtocol::V5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311);
   mosquitto_int_option(client_, MOSQ_OPT_TCP_NODELAY, 1);
   mosquitto_connect_v5_callback_set(client_, [](mosquitto*, void* self, int rc, int, const mosquitto_property*) {
     auto* connection = static_cast<MqttConnection*>(self);
     if (rc != 0) {
       connection->refusal_ = QString::fromUtf8(mosquitto_reason_string(rc));
+      connection->versionRefused_ = refusesVersion(rc);
       return;
     }
     connection->retrySeconds_ = kFirstRetrySeconds;
@@ -118,6 +127,7 @@ void MqttConnection::attempt() {
   ++attempts_;
   attemptClock_.start();
   refusal_.clear();
+  versionRefused_ = false;
   lastError_.clear();
   setState(State::Connecting);
   if (!configure()) {
@@ -209,6 +219,14 @@ void MqttConnection::fail(int rc) {
   const bool wasConnected = state_ == State::Connected;
   dropClient();
   beat_.stop();
+  if (versionRefused_ && endpoint_.protocol == MqttProtocol::Automatic && protocol_ == MqttProtocol::V5) {
+    protocol_ = MqttProtocol::V311;
+    ++attempts_;  // what the refused client left queued is void
+    failing_ = false;
+    retry_.start(0);
+    emit fellBack();
+    return;
+  }
   const int wait = retrySeconds_;
   waitSeconds_ = wait;
   retrySeconds_ = nextRetrySeconds(retrySeconds_);
@@ -267,8 +285,9 @@ bool MqttConnection::subscribe(const QStringList& topics, int qos) {
   std::vector<char*> pointers;
   for (const QString& topic : topics) bytes.push_back(topic.toUtf8());
   for (QByteArray& topic : bytes) pointers.push_back(topic.data());
-  const int rc = mosquitto_subscribe_multiple(client_, nullptr, int(pointers.size()), pointers.data(), qos,
-                                              MQTT_SUB_OPT_NO_LOCAL, nullptr);
+  const int options = protocol_ == MqttProtocol::V5 ? MQTT_SUB_OPT_NO_LOCAL : 0;
+  const int rc = mosquitto_subscribe_multiple(client_, nullptr, int(pointers.size()), pointers.data(), qos, options,
+                                              nullptr);
   updateWriteWatch();
   return rc == MOSQ_ERR_SUCCESS;
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "mqtt/MqttSettings.h"
+
 struct mosquitto;
 class QSocketNotifier;
 
@@ -25,17 +27,20 @@ struct MqttEndpoint {
   QString certFile;
   QString keyFile;
   int keepAlive = 60;
+  MqttProtocol protocol = MqttProtocol::Automatic;
   QString willTopic;  // empty: no last will; its message is "offline"
 };
 
-// One client connection to an MQTT broker (protocol 5), driven from the
+// One client connection to an MQTT broker, driven from the
 // program's event loop: the client's socket sits under socket notifiers
 // and a one-second beat keeps the connection alive, so every callback,
 // and with it every value, arrives on the thread that owns the Vars store.
 //
 // Once opened it keeps trying: a failed or lost connection is tried again
 // after 1 s, then 2, 4, ... up to 60 s, and the wait starts over at 1 s
-// after a connection succeeds. Each attempt uses a fresh client, so nothing
+// after a connection succeeds. In automatic mode it speaks MQTT 5 and,
+// once the broker refuses that version, 3.1.1 on every later attempt until
+// it is opened again. Each attempt uses a fresh client, so nothing
 // queued for a lost connection is sent later behind newer values.
 class MqttConnection final : public QObject {
   Q_OBJECT
@@ -59,11 +64,15 @@ class MqttConnection final : public QObject {
   // The wait before the next attempt while Waiting.
   int waitSeconds() const { return waitSeconds_; }
   const MqttEndpoint& endpoint() const { return endpoint_; }
+  // The version of the current or next attempt: V311 or V5.
+  MqttProtocol protocol() const { return protocol_; }
+  // Under 3.1.1 the broker sends this client's own messages back to it.
+  bool hearsOwnMessages() const { return protocol_ == MqttProtocol::V311; }
 
   // The message id, or -1 when there is no connection or the client
   // refused the message.
   int publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain);
-  // Subscribes without hearing this client's own messages.
+  // Subscribes; under MQTT 5 without hearing this client's own messages.
   bool subscribe(const QStringList& topics, int qos);
 
   // The next wait after one of `seconds`.
@@ -79,6 +88,8 @@ class MqttConnection final : public QObject {
   // The broker has the message (QoS 1) or it left (QoS 0).
   void delivered(int messageId);
   void stateChanged();
+  // The broker refused MQTT 5; the next attempt, at once, speaks 3.1.1.
+  void fellBack();
 
  private:
   void attempt();
@@ -103,6 +114,8 @@ class MqttConnection final : public QObject {
   QTimer beat_;
   QTimer retry_;
   State state_ = State::Off;
+  MqttProtocol protocol_ = MqttProtocol::V5;
+  bool versionRefused_ = false;  // the broker refused this attempt's version
   int retrySeconds_ = kFirstRetrySeconds;  // the wait after the next failure
   int waitSeconds_ = 0;
   QString refusal_;    // the broker's reason for refusing the login

@@ -36,6 +36,32 @@ struct NamedForm {
 constexpr NamedForm kForms[] = {
     {"text", MqttPayloadForm::TypeText}, {"json", MqttPayloadForm::Json}, {"bare", MqttPayloadForm::Bare}};
 
+struct NamedProtocol {
+  const char* name;
+  MqttProtocol protocol;
+};
+constexpr NamedProtocol kProtocols[] = {
+    {"automatic", MqttProtocol::Automatic}, {"3.1.1", MqttProtocol::V311}, {"5", MqttProtocol::V5}};
+
+// The name of a value in one of the tables above.
+template <class Entry, class Value, std::size_t N>
+QString nameIn(const Entry (&table)[N], Value Entry::*field, Value value) {
+  for (const auto& entry : table)
+    if (entry.*field == value) return QString::fromLatin1(entry.name);
+  return {};
+}
+
+template <class Entry, class Value, std::size_t N>
+bool valueIn(const Entry (&table)[N], Value Entry::*field, const QString& name, Value& value) {
+  for (const auto& entry : table) {
+    if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
+      value = entry.*field;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QString MqttMapping::topicOf(int slot, const QString& clientId) const {
@@ -69,36 +95,22 @@ QStringList MqttSettings::problems(int slotCount) const {
   return found;
 }
 
-QString directionName(MqttDirection direction) {
-  for (const auto& entry : kDirections)
-    if (entry.direction == direction) return QString::fromLatin1(entry.name);
-  return {};
-}
+QString directionName(MqttDirection direction) { return nameIn(kDirections, &NamedDirection::direction, direction); }
 
 bool directionFromName(const QString& name, MqttDirection& direction) {
-  for (const auto& entry : kDirections) {
-    if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
-      direction = entry.direction;
-      return true;
-    }
-  }
-  return false;
+  return valueIn(kDirections, &NamedDirection::direction, name, direction);
 }
 
-QString payloadFormName(MqttPayloadForm form) {
-  for (const auto& entry : kForms)
-    if (entry.form == form) return QString::fromLatin1(entry.name);
-  return {};
-}
+QString payloadFormName(MqttPayloadForm form) { return nameIn(kForms, &NamedForm::form, form); }
 
 bool payloadFormFromName(const QString& name, MqttPayloadForm& form) {
-  for (const auto& entry : kForms) {
-    if (name.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
-      form = entry.form;
-      return true;
-    }
-  }
-  return false;
+  return valueIn(kForms, &NamedForm::form, name, form);
+}
+
+QString protocolName(MqttProtocol protocol) { return nameIn(kProtocols, &NamedProtocol::protocol, protocol); }
+
+bool protocolFromName(const QString& name, MqttProtocol& protocol) {
+  return valueIn(kProtocols, &NamedProtocol::protocol, name.trimmed(), protocol);
 }
 
 }  // namespace tarvix

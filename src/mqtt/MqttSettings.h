@@ -15,6 +15,10 @@ enum class MqttPayloadForm {
 
 enum class MqttDirection { Out, In, Both };
 
+// The MQTT version the bridge speaks: automatic tries 5 and falls back to
+// 3.1.1 when the broker refuses it.
+enum class MqttProtocol { Automatic, V311, V5 };
+
 // A range of Vars slots and the topics they travel on. In the topic
 // pattern "{n}" stands for the slot number and "{client}" for the client id.
 struct MqttMapping {
@@ -51,6 +55,7 @@ struct MqttSettings {
   QString certFile;  // client certificate, optional
   QString keyFile;   // its private key
   int keepAlive = kDefaultKeepAlive;
+  MqttProtocol protocol = MqttProtocol::Automatic;
   QString statusTopic = QString::fromLatin1(kDefaultStatusTopic);
   QList<MqttMapping> mappings;
 
@@ -69,5 +74,7 @@ QString directionName(MqttDirection direction);
 bool directionFromName(const QString& name, MqttDirection& direction);
 QString payloadFormName(MqttPayloadForm form);
 bool payloadFormFromName(const QString& name, MqttPayloadForm& form);
+QString protocolName(MqttProtocol protocol);
+bool protocolFromName(const QString& name, MqttProtocol& protocol);
 
 }  // namespace tarvix

@@ -63,6 +63,7 @@ MqttSettings readMqttSettings(const ProjectFileReader& reader) {
   s.certFile = in.text("CertFile", s.certFile);
   s.keyFile = in.text("KeyFile", s.keyFile);
   s.keepAlive = in.number("KeepAlive", s.keepAlive);
+  protocolFromName(in.text("Protocol", {}), s.protocol);
   s.statusTopic = in.text("StatusTopic", s.statusTopic);
   for (const QString& section : reader.recordSections(kMapPrefix)) s.mappings.append(readMapping(SectionReader(reader, section)));
   return s;
@@ -83,6 +84,7 @@ void writeMqttSettings(ProjectFileWriter& writer, const MqttSettings& s) {
   put(kSection, "CertFile", s.certFile);
   put(kSection, "KeyFile", s.keyFile);
   put(kSection, "KeepAlive", QString::number(s.keepAlive));
+  put(kSection, "Protocol", protocolName(s.protocol));
   put(kSection, "StatusTopic", s.statusTopic);
   for (int i = 0; i < s.mappings.size(); ++i) {
     const MqttMapping& m = s.mappings[i];

@@ -167,6 +167,8 @@ TEST_F(MqttBridgeTest, TheBridgeIsSetUpOverTarvixctlAndSavedWithTheProject) {
   EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("host"), QStringLiteral("127.0.0.1")}), 0);
   EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("port"), port}), 0);
   EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("clientid"), QStringLiteral("rig-1")}), 0);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("protocol"), QStringLiteral("3.1.1")}), 0);
+  EXPECT_EQ(mqtt({QStringLiteral("set"), QStringLiteral("protocol"), QStringLiteral("4")}), 1);
   EXPECT_EQ(mqtt({QStringLiteral("map"), QStringLiteral("add"), QStringLiteral("1"), QStringLiteral("5"),
                   QStringLiteral("rig/{n}"), QStringLiteral("out"), QStringLiteral("0"), QStringLiteral("False"),
                   QStringLiteral("json")}),
@@ -185,6 +187,7 @@ TEST_F(MqttBridgeTest, TheBridgeIsSetUpOverTarvixctlAndSavedWithTheProject) {
   const QString listing = tarvixctl({QStringLiteral("mqtt")}, envA_);
   EXPECT_TRUE(listing.contains(QStringLiteral("rig/{n}"))) << listing.toStdString();
   EXPECT_TRUE(listing.contains(port)) << listing.toStdString();
+  EXPECT_TRUE(listing.contains(QStringLiteral("3.1.1"))) << listing.toStdString();
 
   const QString project = folder("project") + QStringLiteral("/rig.ixp");
   tarvixctl({QStringLiteral("save"), project}, envA_);
@@ -193,6 +196,7 @@ TEST_F(MqttBridgeTest, TheBridgeIsSetUpOverTarvixctlAndSavedWithTheProject) {
   const QByteArray saved = file.readAll();
   EXPECT_TRUE(saved.contains("Port=" + port.toLatin1())) << saved.toStdString();
   EXPECT_TRUE(saved.contains("Topic=rig/{n}")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("Protocol=3.1.1")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("pa55"));
   QFile passwords(folder("config") + QStringLiteral("/Tarvix/mqtt-passwords.json"));
   EXPECT_EQ(passwords.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |

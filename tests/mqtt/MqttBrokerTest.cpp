@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/converter/ValueText.h"
@@ -13,6 +14,7 @@
 #include "lang/modLocale.h"
 #include "mqtt/MqttBridge.h"
 #include "project/MessageLog.h"
+#include "support/Mqtt311Front.h"
 #include "support/MqttBroker.h"
 
 namespace tarvix::test {
@@ -30,6 +32,9 @@ bool waitFor(const std::function<bool()>& done, int ms = kWaitMs) {
   return true;
 }
 
+// Lets the event loop run for a while: room for messages that should not come.
+void settle() { waitFor([] { return false; }, 500); }
+
 // One side of the bridge: its own Vars store, message log and password file.
 struct Side {
   explicit Side(const QString& configFolder)
@@ -40,6 +45,12 @@ struct Side {
     return std::any_of(log.lines().cbegin(), log.lines().cend(), [&](const QString& line) { return line.contains(text); });
   }
   bool connected() const { return bridge->state() == MqttConnection::State::Connected; }
+  // Counts the writes into each slot from now on, the ones the bridge makes included.
+  void countWrites() {
+    QObject::connect(store.get(), &engine::VarsStore::valueWritten, [this](int slot) { ++writes[slot]; });
+  }
+
+  std::map<int, int> writes;
 
   std::shared_ptr<engine::VarsStore> store;
   MessageLog log;
@@ -85,6 +96,85 @@ TEST_F(MqttBrokerTest, TwoSidesShareSlotsBothWaysWithoutEcho) {
   // B's write of slot 1 (from A) would have reached A before its slot 2.
   EXPECT_EQ(writesOnA, 1);
   EXPECT_EQ(engine::valueToText(b.store->value(1)), QStringLiteral("8,from a"));
+}
+
+TEST_F(MqttBrokerTest, TwoSidesOnMqtt311ShareSlotsBothWaysAndDropTheirOwnEchoes) {
+  MqttBroker broker;
+  ASSERT_TRUE(broker.start()) << broker.error().toStdString();
+  Side a(config.filePath(QStringLiteral("a"))), b(config.filePath(QStringLiteral("b")));
+  for (auto [side, client] : {std::pair{&a, "a"}, std::pair{&b, "b"}}) {
+    MqttSettings s = settingsFor(broker, client);
+    s.protocol = MqttProtocol::V311;
+    side->bridge->setSettings(s);
+    side->countWrites();
+  }
+  ASSERT_TRUE(waitFor([&] { return a.connected() && b.connected(); }));
+  EXPECT_TRUE(a.logged(LFormat(28027, QStringLiteral("127.0.0.1:%1").arg(broker.port()), QStringLiteral("3.1.1"))));
+
+  a.store->setValue(1, Variant(QStringLiteral("from a")));
+  ASSERT_TRUE(waitFor([&] { return b.store->value(1).toString() == QStringLiteral("from a"); }));
+  b.store->setValue(2, Variant(2.5));
+  ASSERT_TRUE(waitFor([&] { return a.store->value(2).vartype() == 5; }));
+  // A different value from the other side is a real change, also right after an echo.
+  b.store->setValue(1, Variant(QStringLiteral("from b")));
+  ASSERT_TRUE(waitFor([&] { return a.store->value(1).toString() == QStringLiteral("from b"); }));
+  // Many publications of one slot on their way back at once.
+  for (int i = 1; i <= 300; ++i) {
+    a.store->setValue(3, Variant(std::int32_t(i)));
+    if (i % 7 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(waitFor([&] { return b.store->value(3).toLong() == 300; }));
+  settle();
+
+  // Each write once on its own side and once on the other: no echo, no loop.
+  EXPECT_EQ(a.writes, (std::map<int, int>{{1, 2}, {2, 1}, {3, 300}}));
+  EXPECT_EQ(b.writes[1], 2);
+  EXPECT_EQ(b.writes[2], 1);
+  EXPECT_LE(b.writes[3], 300);
+  EXPECT_EQ(a.store->value(3).toLong(), 300);
+  EXPECT_EQ(a.store->value(1).toString(), QStringLiteral("from b"));
+  EXPECT_EQ(b.store->value(1).toString(), QStringLiteral("from b"));
+}
+
+TEST_F(MqttBrokerTest, AutomaticFallsBackTo311WhenTheBrokerRefuses5AndKeepsItOnReconnect) {
+  MqttBroker broker;
+  ASSERT_TRUE(broker.start()) << broker.error().toStdString();
+  Mqtt311Front front(broker.port());
+  ASSERT_TRUE(front.isListening());
+  Side a(config.filePath(QStringLiteral("a"))), b(config.filePath(QStringLiteral("b"))),
+      strict(config.filePath(QStringLiteral("s")));
+  MqttSettings s = settingsFor(broker, "a");
+  s.port = front.port();
+  a.bridge->setSettings(s);
+  a.countWrites();
+  b.bridge->setSettings(settingsFor(broker, "b"));
+  ASSERT_TRUE(waitFor([&] { return a.connected() && b.connected(); }));
+  const QString where = QStringLiteral("127.0.0.1:%1").arg(front.port());
+  EXPECT_TRUE(a.logged(LFormat(28028, where)));
+  EXPECT_TRUE(a.logged(LFormat(28027, where, QStringLiteral("3.1.1"))));
+  EXPECT_FALSE(a.logged(LFormat(28014, where, QString(), 1).section(u'(', 0, 0)));
+  EXPECT_EQ(front.refused(), 1);
+
+  a.store->setValue(2, Variant(QStringLiteral("up")));
+  ASSERT_TRUE(waitFor([&] { return b.store->value(2).toString() == QStringLiteral("up"); }));
+  b.store->setValue(1, Variant(QStringLiteral("down")));
+  ASSERT_TRUE(waitFor([&] { return a.store->value(1).toString() == QStringLiteral("down"); }));
+  settle();
+  EXPECT_EQ(a.writes, (std::map<int, int>{{1, 1}, {2, 1}}));
+
+  // The next attempts of these settings speak 3.1.1 straight away.
+  broker.kill();
+  ASSERT_TRUE(waitFor([&] { return !a.connected(); }));
+  ASSERT_TRUE(broker.start()) << broker.error().toStdString();
+  ASSERT_TRUE(waitFor([&] { return a.connected(); }));
+  EXPECT_EQ(front.refused(), 1);
+
+  // Told to speak 5 only, the bridge takes the refusal as one.
+  s.clientId = QStringLiteral("strict");
+  s.protocol = MqttProtocol::V5;
+  strict.bridge->setSettings(s);
+  ASSERT_TRUE(waitFor([&] { return strict.logged(LFormat(28014, where, QString(), 1).section(u'(', 0, 0)); }));
+  EXPECT_FALSE(strict.logged(LFormat(28028, where)));
 }
 
 TEST_F(MqttBrokerTest, QosZeroMessagesKeepFlowingLongAfterTheFirstThousand) {

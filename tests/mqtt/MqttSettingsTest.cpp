@@ -22,6 +22,7 @@ MqttSettings sampleSettings() {
   s.tls = true;
   s.caFile = QStringLiteral("/etc/ssl/plant-ca.crt");
   s.keepAlive = 30;
+  s.protocol = MqttProtocol::V311;
   s.mappings.append({1, 10, QStringLiteral("plant/{client}/vars/{n}"), MqttDirection::Both, 1, true, MqttPayloadForm::TypeText});
   s.mappings.append({20, 20, QStringLiteral("plant/tank/level"), MqttDirection::Out, 0, false, MqttPayloadForm::Bare});
   s.mappings.append({30, 31, QStringLiteral("ext/{n}"), MqttDirection::In, 1, true, MqttPayloadForm::Json});

@@ -30,6 +30,7 @@ class MqttWindowTest : public ProjectFixture {
     s.user = QStringLiteral("rig");
     s.tls = true;
     s.caFile = QStringLiteral("/etc/tarvix/plant-ca.crt");
+    s.protocol = MqttProtocol::V311;
     s.port = 8883;
     s.mappings = {{1, 10, QStringLiteral("plant/{client}/vars/{n}"), MqttDirection::Both, 1, true, MqttPayloadForm::TypeText},
                   {20, 20, QStringLiteral("plant/tank/level"), MqttDirection::Out, 0, true, MqttPayloadForm::Bare},

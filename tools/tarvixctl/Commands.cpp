@@ -98,7 +98,7 @@ QString Commands::usage() {
       "  web                            whether the web console runs, and the address to open\n"
       "  mqtt                           the MQTT bridge: its state, settings and mappings\n"
       "  mqtt set NAME VALUE            a bridge setting: enabled, host, port, clientid, user, tls, cafile,\n"
-      "                                 certfile, keyfile, keepalive, statustopic\n"
+      "                                 certfile, keyfile, keepalive, protocol (automatic, 3.1.1, 5), statustopic\n"
       "  mqtt password                  reads the broker password from standard input\n"
       "  mqtt map add FIRST LAST TOPIC [DIRECTION [QOS [RETAIN [PAYLOAD]]]]\n"
       "                                 maps slots to topics ({n}: the slot); DIRECTION out, in or both,\n"

@@ -13,7 +13,7 @@ const QString kMqtt = QStringLiteral("Mqtt");
 const QStringList kSettingNames = {QStringLiteral("enabled"),  QStringLiteral("host"),     QStringLiteral("port"),
                                    QStringLiteral("clientid"), QStringLiteral("user"),     QStringLiteral("tls"),
                                    QStringLiteral("cafile"),   QStringLiteral("certfile"), QStringLiteral("keyfile"),
-                                   QStringLiteral("keepalive"), QStringLiteral("statustopic")};
+                                   QStringLiteral("keepalive"), QStringLiteral("protocol"), QStringLiteral("statustopic")};
 
 }  // namespace
 

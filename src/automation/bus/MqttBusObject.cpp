@@ -103,6 +103,7 @@ Variant MqttBusObject::setting(Call& call) {
   if (const QString* text = textSetting(s, name)) return Variant(*text);
   if (const int* number = numberSetting(s, name)) return Variant(std::int32_t(*number));
   if (const bool* flag = booleanSetting(s, name)) return Variant(booleanText(*flag));
+  if (name == QLatin1String("protocol")) return Variant(protocolName(s.protocol));
   raiseError(int(ErrorNumber::InvalidProcedureCall), LFormat(kUnknownSettingText, name));
 }
 
@@ -120,6 +121,8 @@ Variant MqttBusObject::setSetting(Call& call) {
     const std::optional<bool> value = readBoolean(text);
     if (!value) badValue(name, text);
     *flag = *value;
+  } else if (name == QLatin1String("protocol")) {
+    if (!protocolFromName(text, s.protocol)) badValue(name, text);
   } else {
     raiseError(int(ErrorNumber::InvalidProcedureCall), LFormat(kUnknownSettingText, name));
   }

@@ -13,7 +13,7 @@ namespace tarvix::bus {
 //   Status                  the state as the status bar shows it
 //   Setting(name)           one broker setting as text (get and put): enabled,
 //                           host, port, clientid, user, tls, cafile, certfile,
-//                           keyfile, keepalive, statustopic
+//                           keyfile, keepalive, protocol, statustopic
 //   Mappings                one text per mapping, its fields tab-separated:
 //                           first, last, topic, direction, qos, retain, payload
 //   AddMapping first, last, topic[, direction[, qos[, retain[, payload]]]]

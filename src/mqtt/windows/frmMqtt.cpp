@@ -35,6 +35,8 @@ const MqttDirection kDirections[] = {MqttDirection::Out, MqttDirection::In, Mqtt
 constexpr int kDirectionTexts[] = {28078, 28079, 28080};
 const MqttPayloadForm kForms[] = {MqttPayloadForm::TypeText, MqttPayloadForm::Json, MqttPayloadForm::Bare};
 constexpr int kFormTexts[] = {28081, 28082, 28083};
+const MqttProtocol kProtocols[] = {MqttProtocol::Automatic, MqttProtocol::V311, MqttProtocol::V5};
+constexpr int kProtocolTexts[] = {28093, 28094, 28095};
 
 QSpinBox* spinBox(int minimum, int maximum) {
   auto* box = new QSpinBox;
@@ -132,17 +134,24 @@ QWidget* frmMqtt::buildBroker() {
   form->addRow(LStr(28062), fileField(keyFile_));
   keepAlive_ = spinBox(5, 65535);
   statusTopic_ = new QLineEdit;
-  auto* keepAlive = new QHBoxLayout;
-  keepAlive->addWidget(keepAlive_);
-  keepAlive->addStretch();
-  auto* keepAliveLabel = new QLabel(LStr(28063));
-  keepAliveLabel->setBuddy(keepAlive_);
-  form->addRow(keepAliveLabel, keepAlive);
+  // A field as wide as it needs, not as the form.
+  const auto addNarrowRow = [form](int text, QWidget* field) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(field);
+    row->addStretch();
+    auto* label = new QLabel(LStr(text));
+    label->setBuddy(field);
+    form->addRow(label, row);
+  };
+  addNarrowRow(28063, keepAlive_);
+  protocol_ = choiceBox(kProtocols, kProtocolTexts, MqttProtocol::Automatic);
+  addNarrowRow(28092, protocol_);
   form->addRow(LStr(28064), statusTopic_);
   const std::pair<QWidget*, const char*> names[] = {
       {enabled_, "chkEnabled"}, {host_, "txtHost"},     {port_, "spnPort"},         {clientId_, "txtClientId"},
       {user_, "txtUser"},       {password_, "txtPassword"}, {tls_, "chkTls"},       {caFile_, "txtCaFile"},
-      {certFile_, "txtCertFile"}, {keyFile_, "txtKeyFile"}, {keepAlive_, "spnKeepAlive"}, {statusTopic_, "txtStatusTopic"}};
+      {certFile_, "txtCertFile"}, {keyFile_, "txtKeyFile"}, {keepAlive_, "spnKeepAlive"}, {protocol_, "cboProtocol"},
+      {statusTopic_, "txtStatusTopic"}};
   for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
   return group;
 }
@@ -227,6 +236,7 @@ void frmMqtt::load() {
   certFile_->setText(s.certFile);
   keyFile_->setText(s.keyFile);
   keepAlive_->setValue(s.keepAlive);
+  protocol_->setCurrentIndex(protocol_->findData(int(s.protocol)));
   statusTopic_->setText(s.statusTopic);
   mappings_->setRowCount(0);
   for (const MqttMapping& mapping : s.mappings) addMappingRow(mapping);
@@ -245,6 +255,7 @@ MqttSettings frmMqtt::fieldSettings() const {
   s.certFile = certFile_->text().trimmed();
   s.keyFile = keyFile_->text().trimmed();
   s.keepAlive = keepAlive_->value();
+  s.protocol = MqttProtocol(protocol_->currentData().toInt());
   s.statusTopic = statusTopic_->text().trimmed();
   for (int row = 0; row < mappings_->rowCount(); ++row) s.mappings.append(mappingAt(row));
   return s;

@@ -5,6 +5,7 @@
 #include "mqtt/MqttSettings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -52,6 +53,7 @@ class frmMqtt final : public QWidget {
   QLineEdit* certFile_ = nullptr;
   QLineEdit* keyFile_ = nullptr;
   QSpinBox* keepAlive_ = nullptr;
+  QComboBox* protocol_ = nullptr;
   QLineEdit* statusTopic_ = nullptr;
   QTableWidget* mappings_ = nullptr;
   QLabel* status_ = nullptr;
