@@ -24,12 +24,14 @@ namespace tarvix::bus {
 
 namespace {
 
-// What other programs may do with a script instance: run it and read its
-// state, not give it objects, files or source text.
+// What other programs may do with a script instance: run it, read its state
+// and debug it, not give it objects, files or source text.
 const QStringList kScriptMembers{QStringLiteral("StartScript"),     QStringLiteral("StopScript"),
                                  QStringLiteral("ScriptState"),     QStringLiteral("StartupProcedure"),
                                  QStringLiteral("FileName"),        QStringLiteral("Show"),
-                                 QStringLiteral("Hide")};
+                                 QStringLiteral("Hide"),            QStringLiteral("SetBreakpoint"),
+                                 QStringLiteral("ClearBreakpoint"), QStringLiteral("Breakpoints"),
+                                 QStringLiteral("CallStack"),       QStringLiteral("Variables")};
 // The data sheet's cells; its file commands would show message boxes.
 const QStringList kSheetMembers{QStringLiteral("ValueMatrix"), QStringLiteral("TextMatrix")};
 
