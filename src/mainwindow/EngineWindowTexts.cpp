@@ -30,7 +30,12 @@ void LocalizeEngineWindows() {
       &texts.controlProperties, &texts.removeControl, &texts.label,         &texts.lamp,
       &texts.display,         &texts.button,         &texts.input,          &texts.captionQuestion,
       &texts.slotQuestion,    &texts.slotNotNumber,  &texts.buttonValueQuestion, &texts.inputRefused,
-      &texts.saveRefused,
+      &texts.saveRefused,     &texts.conditionFailed, &texts.stepInto,       &texts.stepOut,
+      &texts.runToCursor,     &texts.continueRun,    &texts.toggleBreakpoint, &texts.pauseOnError,
+      &texts.callStack,       &texts.variables,      &texts.watch,          &texts.immediate,
+      &texts.columnName,      &texts.columnType,     &texts.columnValue,    &texts.columnProcedure,
+      &texts.columnLine,      &texts.topLevelCode,   &texts.executedText,   &texts.newWatch,
+      &texts.valueRefused,
   };
   // Texts 16000 onwards, in the order above; a missing text keeps English.
   int number = 16000;

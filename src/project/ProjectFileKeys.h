@@ -15,6 +15,10 @@ inline const QString kVarsMacro = QStringLiteral("VarsMacro");
 inline const QString kProperties = QStringLiteral("Properties");
 inline const QString kVersion = QStringLiteral("Version");
 
+inline const QString kBreakpointCount = QStringLiteral("BreakpointCount");
+inline constexpr int kMaxBreakpoints = 10000;
+inline QString breakpointKey(int number) { return QStringLiteral("Breakpoint") + QString::number(number); }
+
 inline QString record(const QString& kind, int number) {
   return kind + QLatin1Char('(') + QString::number(number) + QLatin1Char(')');
 }

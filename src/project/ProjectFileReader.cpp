@@ -167,6 +167,21 @@ ScriptRowRecord ProjectFileReader::readScriptRow(const QString& section) const {
   row.checked = boolean(section, QStringLiteral("Checked"), QStringLiteral("True"));
   row.locked = boolean(section, QStringLiteral("Locked"), QStringLiteral("False"));
   row.system = boolean(section, QStringLiteral("System"), QStringLiteral("False"));
+  // Breakpoints only help debugging: an entry that cannot be read is left out.
+  const int count = number(section, kBreakpointCount, 0);
+  for (int i = 1; i <= count && i <= kMaxBreakpoints; ++i) {
+    const QString entry = text(section, breakpointKey(i));
+    const QStringList parts = entry.split(QLatin1Char(','));
+    bool lineOk = false;
+    bool hitsOk = false;
+    const int line = parts.value(0).toInt(&lineOk);
+    const int hits = parts.value(1).toInt(&hitsOk);
+    if (parts.size() < 3 || !lineOk || !hitsOk || line < 1 || hits < 0) continue;
+    script::Breakpoint point;
+    point.hitCount = hits;
+    point.condition = entry.section(QLatin1Char(','), 2);
+    row.breakpoints[line] = point;
+  }
   return row;
 }
 

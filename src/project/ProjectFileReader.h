@@ -4,9 +4,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
+#include "engine/language/Breakpoints.h"
 #include "project/ProjectProperties.h"
 #include "project/clsEventSetting.h"
 #include "project/clsMacroSetting.h"
@@ -30,6 +32,9 @@ struct ScriptRowRecord {
   bool checked = true;
   bool locked = false;
   bool system = false;
+  // By line; kept as BreakpointCount and Breakpoint1.. keys (line, hit count,
+  // condition), which a reader that does not know them passes over.
+  std::map<int, script::Breakpoint> breakpoints;
 };
 
 // Help or macro texts of Vars slots. The older help layout keeps one text per

@@ -43,6 +43,14 @@ void ProjectFileWriter::writeScriptRow(const QString& rowNumber, const ScriptRow
   put(section, QStringLiteral("Checked"), FlagText(row.checked));
   put(section, QStringLiteral("Locked"), FlagText(row.locked));
   put(section, QStringLiteral("System"), FlagText(row.system));
+  if (row.breakpoints.empty()) return;
+  int i = 0;
+  for (const auto& [line, point] : row.breakpoints) {
+    if (point.temporary) continue;
+    put(section, breakpointKey(++i),
+        QStringLiteral("%1,%2,%3").arg(line).arg(point.hitCount).arg(onOneLine(point.condition)));
+  }
+  putNumber(section, kBreakpointCount, i);
 }
 
 void ProjectFileWriter::writeEvents(const QString& scriptName, const EventSettingList& bindings) {

@@ -146,6 +146,8 @@ bool Project::openProjectSteps(const QString& path) {
       log_->WriteMessage(LFormat(144, row.fullPath));
       if (!AddIxoScript(row.fullPath, row.startup, row.checked, row.locked, row.system, {})) {
         prompts().messageBox(LFormat(145, row.fullPath), MsgBox::Exclamation, applicationTitle());
+      } else if (engine::IxoScript* added = scripts_->GetRowScript(scripts_->count() - 1)) {
+        for (const auto& [line, point] : row.breakpoints) added->setBreakpoint(line, point);
       }
     }
   }

@@ -86,7 +86,7 @@ bool Project::saveProjectSteps(const QString& path) {
     writer.writeScriptRow(scripts_->text(row, ScriptList::Number),
                           {script->fileName(), scripts_->text(row, ScriptList::Startup),
                            scripts_->flag(row, ScriptList::Checked), scripts_->flag(row, ScriptList::Locked),
-                           instance::isSystem(*script)});
+                           instance::isSystem(*script), script->breakpoints()});
   }
 
   log_->WriteMessage(LStr(248));

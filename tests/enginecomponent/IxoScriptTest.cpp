@@ -17,6 +17,7 @@
 #include "engine/context/EngineContext.h"
 #include "engine/context/EngineRoot.h"
 #include "engine/editor/ScriptEditor.h"
+#include "RunUntil.h"
 #include "engine/instance/EngineScheduler.h"
 #include "engine/instance/IxoScript.h"
 #include "engine/instance/ScriptWindow.h"
@@ -28,16 +29,6 @@
 namespace tarvix::engine {
 namespace {
 
-// Scripts run on the engine's scheduler; tests drive its rounds directly so
-// that nothing depends on timing.
-bool runUntil(const std::function<bool()>& done, int rounds = 2000) {
-  for (int i = 0; i < rounds; ++i) {
-    if (done()) return true;
-    engineScheduler().runRound();
-    QCoreApplication::processEvents();
-  }
-  return done();
-}
 
 class IxoScriptTest : public ::testing::Test {
  protected:

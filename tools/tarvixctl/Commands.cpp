@@ -85,6 +85,10 @@ QString Commands::usage() {
       "  start|stop|pause|step|cycle TARGET\n"
       "                                 run commands; TARGET is a list number, a file name or all\n"
       "  show|hide [TARGET]             the main window, or the windows of the target scripts\n"
+      "  break TARGET LINE [CONDITION]  sets a breakpoint on a line of the script (CONDITION: an expression)\n"
+      "  unbreak TARGET LINE            clears it\n"
+      "  stack TARGET                   the call stack of the paused script, innermost first\n"
+      "  variables TARGET [FRAME]       the variables of a frame of that stack (0: the innermost)\n"
       "  open FILE [--discard]          opens a project (--discard: drop unsaved changes)\n"
       "  save [FILE]                    saves the project (under FILE, which Tarvix then works on)\n"
       "  scheduler [on|off]             shows or switches the scheduler\n"
@@ -149,6 +153,9 @@ int Commands::run(const QStringList& words) {
   for (const RunMode& mode : kRunModes)
     if (command == QLatin1String(mode.command)) return runCommand(command, rest);
   if (command == QLatin1String("show") || command == QLatin1String("hide")) return windowCommand(command, rest);
+  if (command == QLatin1String("break") || command == QLatin1String("unbreak") || command == QLatin1String("stack") ||
+      command == QLatin1String("variables"))
+    return debug(command, rest);
   if (command == QLatin1String("open")) return open(rest);
   if (command == QLatin1String("save")) return save(rest);
   if (command == QLatin1String("scheduler")) return scheduler(rest);
@@ -255,6 +262,63 @@ int Commands::windowCommand(const QString& command, const QStringList& words) {
   if (words.size() > 1) return usageError(QStringLiteral("%1 takes at most one TARGET").arg(command));
   if (words.size() == 1) return forEachTarget(words.first(), member, 0);
   if (!call(kManager, QStringLiteral("clsTarvix"), member)) return failed();
+  return Ok;
+}
+
+// ---- debugging ---------------------------------------------------------
+
+int Commands::debug(const QString& command, const QStringList& words) {
+  const bool lineCommand = command == QLatin1String("break") || command == QLatin1String("unbreak");
+  const qsizetype most = command == QLatin1String("break") ? 3 : lineCommand || command == QLatin1String("variables") ? 2 : 1;
+  const qsizetype least = lineCommand ? 2 : 1;
+  if (words.size() < least || words.size() > most) return usageError(QStringLiteral("wrong arguments for %1").arg(command));
+  const std::optional<int> number = words.size() > 1 ? wholeNumber(words.at(1)) : std::optional<int>(0);
+  if (!number) return usageError(QStringLiteral("not a whole number: %1").arg(words.at(1)));
+  const std::optional<QList<Row>> chosen = targets(words.first());
+  if (!chosen) return failed();
+  if (chosen->size() != 1) {
+    out_.error(QStringLiteral("%1 needs exactly one script; see tarvixctl status").arg(command));
+    return NoTarget;
+  }
+  const QString path = pathBelowRoot(chosen->first().path);
+  if (command == QLatin1String("break")) {
+    if (!call(path, kScript, QStringLiteral("SetBreakpoint"), {*number, words.value(2)})) return failed();
+    return Ok;
+  }
+  if (command == QLatin1String("unbreak")) {
+    if (!call(path, kScript, QStringLiteral("ClearBreakpoint"), {*number})) return failed();
+    return Ok;
+  }
+  const bool stack = command == QLatin1String("stack");
+  QVariant result;
+  if (!call(path, kScript, stack ? QStringLiteral("CallStack") : QStringLiteral("Variables"),
+            stack ? QVariantList{} : QVariantList{*number}, &result))
+    return failed();
+  QList<QStringList> table;
+  QJsonArray json;
+  int frame = 0;
+  for (const QVariant& item : result.toList()) {
+    const QVariantList cells = item.toList();
+    QStringList row;
+    QJsonObject object;
+    if (stack) {
+      row = {QString::number(frame), cells.value(0).toString(), cells.value(1).toString()};
+      object = {{QStringLiteral("frame"), frame}, {QStringLiteral("procedure"), row.at(1)},
+                {QStringLiteral("line"), cells.value(1).toInt()}};
+      ++frame;
+    } else {
+      row = {cells.value(0).toString(), cells.value(1).toString(), cells.value(2).toString()};
+      object = {{QStringLiteral("name"), row.at(0)}, {QStringLiteral("type"), row.at(1)}, {QStringLiteral("value"), row.at(2)}};
+    }
+    table.append(row);
+    json.append(object);
+  }
+  if (out_.json())
+    out_.result({}, json);
+  else if (stack)
+    out_.table({QStringLiteral("FRAME"), QStringLiteral("PROCEDURE"), QStringLiteral("LINE")}, table);
+  else
+    out_.table({QStringLiteral("NAME"), QStringLiteral("TYPE"), QStringLiteral("VALUE")}, table);
   return Ok;
 }
 

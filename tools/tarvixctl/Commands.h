@@ -43,6 +43,8 @@ class Commands : public QObject {
   int status();
   int runCommand(const QString& command, const QStringList& words);
   int windowCommand(const QString& command, const QStringList& words);
+  // break, unbreak, stack, variables.
+  int debug(const QString& command, const QStringList& words);
   int open(const QStringList& words);
   int save(const QStringList& words);
   int scheduler(const QStringList& words);

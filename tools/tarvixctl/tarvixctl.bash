@@ -7,7 +7,7 @@ _tarvixctl() {
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
   }
-  local commands="status start stop pause step cycle show hide open save scheduler vars csv log web mqtt service"
+  local commands="status start stop pause step cycle show hide break unbreak stack variables open save scheduler vars csv log web mqtt service"
   # The command is the first word that is not an option.
   local i command="" position=0
   for ((i = 1; i < cword; i++)); do
@@ -19,7 +19,7 @@ _tarvixctl() {
     return
   fi
   case $command in
-    start | stop | pause | step | cycle | show | hide)
+    start | stop | pause | step | cycle | show | hide | break | unbreak | stack | variables)
       if ((position == 0)); then
         # Targets: "all", the list numbers and the file names of the running Tarvix.
         local targets

@@ -26,7 +26,9 @@ const QStringList& scriptMembers() {
   static const QStringList members{QStringLiteral("StartScript"),      QStringLiteral("StopScript"),
                                    QStringLiteral("ScriptState"),      QStringLiteral("StartupProcedure"),
                                    QStringLiteral("FileName"),         QStringLiteral("Show"),
-                                   QStringLiteral("Hide")};
+                                   QStringLiteral("Hide"),             QStringLiteral("SetBreakpoint"),
+                                   QStringLiteral("ClearBreakpoint"),  QStringLiteral("Breakpoints"),
+                                   QStringLiteral("CallStack"),        QStringLiteral("Variables")};
   return members;
 }
 

@@ -15,9 +15,9 @@ class IxoScript;
 
 namespace remote {
 
-// What other programs may do with a script instance: run it and read its
-// state, not give it objects, files or source text. These are the instance
-// members they may call by name.
+// What other programs may do with a script instance: run it, read its state
+// and debug it, not give it objects, files or source text. These are the
+// instance members they may call by name.
 const QStringList& scriptMembers();
 
 // The run commands other programs send to one script, each the Run menu's

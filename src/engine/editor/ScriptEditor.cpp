@@ -1,6 +1,7 @@
 #include "engine/editor/ScriptEditor.h"
 
 #include <QFontDatabase>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -17,12 +18,16 @@ class LineNumberArea final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override { editor_->paintLineNumbers(event); }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (const int line = editor_->lineAt(qRound(event->position().y())); line > 0) Q_EMIT editor_->marginClicked(line);
+  }
 
  private:
   ScriptEditor* editor_;
 };
 
 const QColor kExecutionLineColour(255, 238, 128);
+const QColor kBreakpointColour(200, 30, 30);
 
 }  // namespace
 
@@ -39,7 +44,8 @@ ScriptEditor::ScriptEditor(QWidget* parent)
 int ScriptEditor::lineNumberAreaWidth() const {
   int digits = 1;
   for (int count = qMax(1, blockCount()); count >= 10; count /= 10) ++digits;
-  return 10 + fontMetrics().horizontalAdvance(u'9') * qMax(3, digits);
+  // Room for the breakpoint mark before the numbers.
+  return 10 + fontMetrics().height() + fontMetrics().horizontalAdvance(u'9') * qMax(3, digits);
 }
 
 void ScriptEditor::setExecutionLine(int line) {
@@ -54,6 +60,21 @@ void ScriptEditor::setExecutionLine(int line) {
     }
   }
   lineNumberArea_->update();
+}
+
+void ScriptEditor::setBreakpointLines(const QList<int>& lines) {
+  breakpointLines_ = lines;
+  lineNumberArea_->update();
+}
+
+int ScriptEditor::caretLine() const { return textCursor().blockNumber() + 1; }
+
+int ScriptEditor::lineAt(int y) const {
+  const QTextCursor cursor = cursorForPosition(QPoint(0, y));
+  const QTextBlock block = cursor.block();
+  if (!block.isValid()) return 0;
+  const QRectF shape = blockBoundingGeometry(block).translated(contentOffset());
+  return y >= shape.top() && y < shape.bottom() ? block.blockNumber() + 1 : 0;
 }
 
 void ScriptEditor::updateMarks() {
@@ -99,6 +120,15 @@ void ScriptEditor::paintLineNumbers(QPaintEvent* event) {
         painter.setPen(Qt::black);
       } else {
         painter.setPen(palette().color(QPalette::PlaceholderText));
+      }
+      if (breakpointLines_.contains(line)) {
+        const int size = qMin(lineHeight, height) - 4;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBreakpointColour);
+        painter.drawEllipse(2, top + (height - size) / 2, size, size);
+        painter.restore();
       }
       painter.drawText(0, top, lineNumberArea_->width() - 5, lineHeight, Qt::AlignRight, QString::number(line));
     }

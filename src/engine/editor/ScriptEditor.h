@@ -18,8 +18,18 @@ class ScriptEditor final : public QPlainTextEdit {
   void setExecutionLine(int line);
   int executionLine() const { return executionLine_; }
 
+  // Lines drawn with a breakpoint mark in the margin.
+  void setBreakpointLines(const QList<int>& lines);
+  const QList<int>& breakpointLines() const { return breakpointLines_; }
+  int caretLine() const;
+
   int lineNumberAreaWidth() const;
   void paintLineNumbers(QPaintEvent* event);
+  // A click in the margin: the line it points at (0 below the last line).
+  int lineAt(int y) const;
+
+ Q_SIGNALS:
+  void marginClicked(int line);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -31,6 +41,7 @@ class ScriptEditor final : public QPlainTextEdit {
   QWidget* lineNumberArea_;
   ScriptHighlighter* highlighter_;
   int executionLine_ = 0;
+  QList<int> breakpointLines_;
 };
 
 }  // namespace tarvix::engine

@@ -77,7 +77,12 @@ const MemberTable<IxoScript>& IxoScript::table() {
                             .let(u"StartupProcedure", &IxoScript::startupLet)
                             .get(u"ScriptRole", &IxoScript::roleGet)
                             .let(u"ScriptRole", &IxoScript::roleLet)
-                            .method(u"Execute", &IxoScript::execute, 1, 2);
+                            .method(u"Execute", &IxoScript::execute, 1, 2)
+                            .method(u"SetBreakpoint", &IxoScript::setBreakpointMember, 1, 3)
+                            .method(u"ClearBreakpoint", &IxoScript::clearBreakpointMember, 1, 1)
+                            .get(u"Breakpoints", &IxoScript::breakpointsGet)
+                            .get(u"CallStack", &IxoScript::callStackGet)
+                            .method(u"Variables", &IxoScript::variablesMember, 0, 1);
   return t;
 }
 
@@ -210,6 +215,7 @@ bool IxoScript::compileAndStart() {
     reportError(script_->compileError());
     return false;
   }
+  applyDebugSettings();
   return true;
 }
 
@@ -278,6 +284,8 @@ void IxoScript::onSliceEnded(script::FiberState state) {
   } else if (state == script::FiberState::Error) {
     cycling_ = false;
     reportError(script_->fiber().error());
+  } else if (state == script::FiberState::Paused && script_->fiber().pausedOnError()) {
+    reportError(script_->fiber().error());
   }
   refreshWindow();
 }
@@ -328,7 +336,10 @@ QStringList IxoScript::output() const {
 }
 
 void IxoScript::refreshWindow() {
-  if (window_) window_->setRunState(scriptState(), currentLine());
+  if (window_) {
+    window_->setPausedFiber(pausedFiber());
+    window_->setRunState(scriptState(), currentLine());
+  }
   if (runObserver_ && scriptState() != runReportedState_) {
     const int before = std::exchange(runReportedState_, scriptState());
     runObserver_(before, runReportedState_);
@@ -367,8 +378,15 @@ void IxoScript::makeWindow() {
     else
       w->appendOutput(line.text);
   }
+  w->setBreakpointLines(breakpointLines());
+  w->setPauseOnError(pauseOnError_);
   refreshStartupBox();
   refreshWindow();
+  QObject::connect(w, &ScriptWindow::stepIntoRequested, w, [this] { stepInto(); });
+  QObject::connect(w, &ScriptWindow::stepOutRequested, w, [this] { stepOut(); });
+  QObject::connect(w, &ScriptWindow::runToCursorRequested, w, [this](int line) { runToLine(line); });
+  QObject::connect(w, &ScriptWindow::breakpointToggled, w, [this](int line) { toggleBreakpoint(line); });
+  QObject::connect(w, &ScriptWindow::pauseOnErrorToggled, w, [this](bool on) { setPauseOnError(on); });
   QObject::connect(w, &ScriptWindow::startRequested, w, [this](int mode) { startScript(mode); });
   QObject::connect(w, &ScriptWindow::stopRequested, w, [this](int mode) { stopScript(mode); });
   QObject::connect(w, &ScriptWindow::saveRequested, w, [this] { save(); });

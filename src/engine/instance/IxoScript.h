@@ -4,9 +4,11 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "dispatch/DispatchClass.h"
+#include "engine/language/Breakpoints.h"
 #include "engine/language/Execution.h"
 
 namespace tarvix::script {
@@ -43,6 +45,12 @@ class VarsObject;
 // start-procedure box is locked; the host can still put StartupProcedure).
 // SetupInstance takes (unused, hosted flag, process priority class); the
 // priority class weights the instance's share of the scheduler's time.
+//
+// Debugging members: SetBreakpoint(line [, condition [, hit count]]),
+// ClearBreakpoint(line), Breakpoints (the lines), and while paused CallStack
+// (one (procedure, line) pair per call, innermost first; empty when not
+// paused) and Variables([frame]) (one (name, type, value) triple per
+// variable of that frame of CallStack, 0 by default).
 // A ".vbe" file is read as script text and locked for editing.
 class IxoScript final : public DispatchClass<IxoScript> {
  public:
@@ -104,6 +112,24 @@ class IxoScript final : public DispatchClass<IxoScript> {
   bool detached() const { return detached_; }
   Variant invoke(int id, CallKind kind, std::span<Variant> args) override;
 
+  // Debugging. Breakpoints are lines of the script's own text; they stay
+  // while the instance lives and reach a running script at once. The step
+  // commands start an idle script paused at its first statement.
+  const std::map<int, script::Breakpoint>& breakpoints() const { return breakpoints_; }
+  QList<int> breakpointLines() const;
+  void setBreakpoint(int line, const script::Breakpoint& breakpoint = {});
+  void clearBreakpoint(int line);
+  void toggleBreakpoint(int line);
+  void setPauseOnError(bool on);
+  bool pauseOnError() const { return pauseOnError_; }
+  void stepInto();
+  void stepOut();
+  void runToLine(int line);
+  // The fiber of a paused script, to look into; nullptr unless paused.
+  script::Execution* pausedFiber();
+  // Told when the breakpoints change (the window's margin, the project).
+  void setBreakpointObserver(std::function<void()> observer) { breakpointObserver_ = std::move(observer); }
+
   // The window's Save As: asks for a path, saves there and marks the file
   // name changed. False when cancelled or the file could not be written.
   bool saveAs();
@@ -132,8 +158,16 @@ class IxoScript final : public DispatchClass<IxoScript> {
   Variant roleGet(Call&);
   Variant roleLet(Call& call);
   Variant execute(Call& call);
+  Variant setBreakpointMember(Call& call);
+  Variant clearBreakpointMember(Call& call);
+  Variant breakpointsGet(Call&);
+  Variant callStackGet(Call&);
+  Variant variablesMember(Call& call);
 
   bool compileAndStart();
+  void applyDebugSettings();
+  void breakpointsChanged();
+  void step(void (script::Execution::*command)());
   void startPass(bool first);
   void onSliceEnded(script::FiberState state);
   void reportError(const script::ScriptError& error);
@@ -163,6 +197,9 @@ class IxoScript final : public DispatchClass<IxoScript> {
   QString role_;
   QList<OutputLine> output_;
   Ref<VarsObject> vars_;
+  std::map<int, script::Breakpoint> breakpoints_;
+  std::function<void()> breakpointObserver_;
+  bool pauseOnError_ = false;
   std::function<void(int)> stateObserver_;
   int reportedState_ = 0;
   std::function<void(int, int)> runObserver_;

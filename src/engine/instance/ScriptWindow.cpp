@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/editor/ScriptEditor.h"
+#include "engine/instance/DebugPanes.h"
 #include "engine/texts/EngineTexts.h"
 
 namespace tarvix::engine {
@@ -54,6 +55,19 @@ const std::vector<Command>& toolBarCommands() {
   return commands;
 }
 
+// The debugging commands, on a tool bar of their own below the run commands.
+const std::vector<Command>& debugBarCommands() {
+  static const std::vector<Command> commands{
+      {QStringLiteral("tlbar.continue"), &EngineTexts::continueRun, {}},
+      {QStringLiteral("tlbar.stepinto"), &EngineTexts::stepInto, Qt::Key_F11},
+      {QStringLiteral("tlbar.stepout"), &EngineTexts::stepOut, Qt::SHIFT | Qt::Key_F11},
+      {QStringLiteral("tlbar.runtocursor"), &EngineTexts::runToCursor, Qt::CTRL | Qt::Key_F10},
+      {QStringLiteral("tlbar.breakpoint"), &EngineTexts::toggleBreakpoint, Qt::Key_F9},
+      {QStringLiteral("tlbar.pauseonerror"), &EngineTexts::pauseOnError, {}},
+  };
+  return commands;
+}
+
 QStringList procedureNames(const QString& source) {
   static const QRegularExpression declaration(
       QStringLiteral(R"(^[ \t]*(?:(?:public|private)[ \t]+)?(?:sub|function)[ \t]+([A-Za-z_]\w*))"),
@@ -66,7 +80,11 @@ QStringList procedureNames(const QString& source) {
 }  // namespace
 
 ScriptWindow::ScriptWindow(QWidget* parent)
-    : QMainWindow(parent), editor_(new ScriptEditor), output_(new QPlainTextEdit), startupBox_(new QComboBox) {
+    : QMainWindow(parent),
+      editor_(new ScriptEditor),
+      output_(new QPlainTextEdit),
+      startupBox_(new QComboBox),
+      debugPanes_(new DebugPanes) {
   const EngineTexts& texts = engineTexts();
   resize(760, 560);
   output_->setReadOnly(true);
@@ -75,9 +93,11 @@ ScriptWindow::ScriptWindow(QWidget* parent)
 
   auto* splitter = new QSplitter(Qt::Vertical);
   splitter->addWidget(editor_);
+  splitter->addWidget(debugPanes_);
   splitter->addWidget(output_);
   splitter->setStretchFactor(0, 4);
-  splitter->setStretchFactor(1, 1);
+  splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(2, 1);
   setCentralWidget(splitter);
 
   QMenu* fileMenu = menuBar()->addMenu(texts.fileMenu);
@@ -96,10 +116,33 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   startupBox_->setInsertPolicy(QComboBox::NoInsert);
   toolBar->addWidget(startupBox_);
   allowed_.insert(kStartupItem, true);
+  addToolBarBreak();
+  QToolBar* debugBar = addToolBar(texts.runBar);
+  debugBar->setObjectName(QStringLiteral("debugbar"));
+  for (const Command& c : debugBarCommands()) debugBar->addAction(addCommand(c));
 
   connect(command(QStringLiteral("tlbar.start")), &QAction::triggered, this, [this] { Q_EMIT startRequested(1); });
   connect(command(QStringLiteral("tlbar.cycle")), &QAction::triggered, this, [this] { Q_EMIT startRequested(2); });
   connect(command(QStringLiteral("tlbar.stepover")), &QAction::triggered, this, [this] { Q_EMIT startRequested(3); });
+  connect(command(QStringLiteral("tlbar.stepinto")), &QAction::triggered, this, &ScriptWindow::stepIntoRequested);
+  connect(command(QStringLiteral("tlbar.stepout")), &QAction::triggered, this, &ScriptWindow::stepOutRequested);
+  connect(command(QStringLiteral("tlbar.runtocursor")), &QAction::triggered, this,
+          [this] { Q_EMIT runToCursorRequested(editor_->caretLine()); });
+  connect(command(QStringLiteral("tlbar.continue")), &QAction::triggered, this, [this] { Q_EMIT startRequested(1); });
+  connect(command(QStringLiteral("tlbar.breakpoint")), &QAction::triggered, this,
+          [this] { Q_EMIT breakpointToggled(editor_->caretLine()); });
+  command(QStringLiteral("tlbar.pauseonerror"))->setCheckable(true);
+  connect(command(QStringLiteral("tlbar.pauseonerror")), &QAction::toggled, this, [this](bool on) {
+    if (!loadingText_) Q_EMIT pauseOnErrorToggled(on);
+  });
+  connect(editor_, &ScriptEditor::marginClicked, this, &ScriptWindow::breakpointToggled);
+  connect(debugPanes_, &DebugPanes::frameLineChosen, editor_, &ScriptEditor::setExecutionLine);
+  connect(debugPanes_, &DebugPanes::message, this, [this](const QString& text, bool error) {
+    if (error)
+      appendError(text);
+    else
+      appendOutput(text);
+  });
   connect(command(QStringLiteral("tlbar.stop")), &QAction::triggered, this, [this] { Q_EMIT stopRequested(1); });
   connect(command(QStringLiteral("tlbar.pause")), &QAction::triggered, this, [this] { Q_EMIT stopRequested(2); });
   connect(command(QStringLiteral("tlbar.endcycle")), &QAction::triggered, this, [this] { Q_EMIT stopRequested(3); });
@@ -120,7 +163,7 @@ ScriptWindow::ScriptWindow(QWidget* parent)
 bool ScriptWindow::isItemName(const QString& name) {
   auto named = [&](const Command& c) { return c.name == name; };
   return name == kStartupItem || std::ranges::any_of(fileMenuCommands(), named) ||
-         std::ranges::any_of(toolBarCommands(), named);
+         std::ranges::any_of(toolBarCommands(), named) || std::ranges::any_of(debugBarCommands(), named);
 }
 
 QAction* ScriptWindow::addCommand(const Command& c) {
@@ -161,6 +204,16 @@ void ScriptWindow::setStartupProcedure(const QString& name) {
   loadingText_ = false;
 }
 
+void ScriptWindow::setBreakpointLines(const QList<int>& lines) { editor_->setBreakpointLines(lines); }
+
+void ScriptWindow::setPauseOnError(bool on) {
+  loadingText_ = true;
+  command(QStringLiteral("tlbar.pauseonerror"))->setChecked(on);
+  loadingText_ = false;
+}
+
+void ScriptWindow::setPausedFiber(script::Execution* fiber) { debugPanes_->setPausedFiber(fiber); }
+
 void ScriptWindow::setRunState(int state, int line) {
   state_ = state;
   editor_->setExecutionLine(state == 2 || state == -1 ? line : 0);
@@ -176,6 +229,8 @@ void ScriptWindow::refreshCommands() {
       {QStringLiteral("tlbar.start"), state_ != 1},     {QStringLiteral("tlbar.cycle"), !busy},
       {QStringLiteral("tlbar.stepover"), state_ != 1},  {QStringLiteral("tlbar.pause"), state_ == 1},
       {QStringLiteral("tlbar.stop"), state_ != 0},      {QStringLiteral("tlbar.endcycle"), busy},
+      {QStringLiteral("tlbar.stepinto"), state_ != 1},  {QStringLiteral("tlbar.stepout"), state_ != 1},
+      {QStringLiteral("tlbar.runtocursor"), state_ != 1}, {QStringLiteral("tlbar.continue"), state_ == 2},
   };
   for (auto it = commands_.cbegin(); it != commands_.cend(); ++it)
     it.value()->setEnabled(allowed_.value(it.key()) && byState.value(it.key(), true));

@@ -7,8 +7,13 @@ class QAction;
 class QComboBox;
 class QPlainTextEdit;
 
+namespace tarvix::script {
+class Execution;
+}
+
 namespace tarvix::engine {
 
+class DebugPanes;
 class ScriptEditor;
 struct ScriptWindowCommand;
 
@@ -19,7 +24,11 @@ struct ScriptWindowCommand;
 //
 // Command names for setItemEnabled: "menu.file.save", "menu.file.saveas",
 // "menu.file.exit", "tlbar.start", "tlbar.cycle", "tlbar.stepover",
-// "tlbar.pause", "tlbar.stop", "tlbar.endcycle", "tlbar.startup".
+// "tlbar.pause", "tlbar.stop", "tlbar.endcycle", "tlbar.startup",
+// "tlbar.stepinto", "tlbar.stepout", "tlbar.runtocursor", "tlbar.continue",
+// "tlbar.breakpoint", "tlbar.pauseonerror".
+//
+// Under the editor, the debugging panes show the paused script.
 class ScriptWindow final : public QMainWindow {
   Q_OBJECT
 
@@ -44,6 +53,13 @@ class ScriptWindow final : public QMainWindow {
   // line to mark (0 for none).
   void setRunState(int state, int line);
 
+  // Debugging: the margin's breakpoint marks, the Pause on Error option and
+  // the paused fiber the panes show (nullptr when not paused).
+  void setBreakpointLines(const QList<int>& lines);
+  void setPauseOnError(bool on);
+  void setPausedFiber(script::Execution* fiber);
+  DebugPanes* debugPanes() const { return debugPanes_; }
+
   void appendOutput(const QString& line);
   void appendError(const QString& message);
   QString outputText() const;
@@ -55,6 +71,11 @@ class ScriptWindow final : public QMainWindow {
   void saveAsRequested();
   void startupProcedureEdited(const QString& name);
   void sourceEdited();
+  void stepIntoRequested();
+  void stepOutRequested();
+  void runToCursorRequested(int line);
+  void breakpointToggled(int line);
+  void pauseOnErrorToggled(bool on);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -67,6 +88,7 @@ class ScriptWindow final : public QMainWindow {
   ScriptEditor* editor_;
   QPlainTextEdit* output_;
   QComboBox* startupBox_;
+  DebugPanes* debugPanes_;
   QHash<QString, QAction*> commands_;
   QHash<QString, bool> allowed_;  // what setItemEnabled said, by command name
   int state_ = 0;

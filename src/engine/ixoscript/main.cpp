@@ -1,5 +1,5 @@
 // ixoscript: runs script files without the main program.
-//   ixoscript [--startup Proc] FILE...
+//   ixoscript [--startup Proc] [--break FILE:LINE]... FILE...
 // The files are the modules of one script, in order. The top-level code runs,
 // then Proc when given. Ext.Print lines and message boxes go to standard
 // output; a compile or runtime error goes to standard error as
@@ -7,12 +7,16 @@
 // "Vars", the engine's shared variables, on a store that lives as long as the
 // process and keeps nothing on disk. Date and number texts follow the system
 // locale (LC_ALL, LANG); a locale without a known form, like C, is en-US.
+// A --break line reports "FILE:LINE: paused in PROC" on standard error each
+// time the script reaches it, and the script goes on.
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <thread>
 
 #include "base/Clock.h"
@@ -21,6 +25,7 @@
 #include "dispatch/ClassRegistry.h"
 #include "dispatch/MemoryBudget.h"
 #include "dispatch/TextLocale.h"
+#include "engine/language/Program.h"
 #include "engine/language/Script.h"
 #include "engine/language/scripting/ScriptingClasses.h"
 #include "engine/store/VarsObject.h"
@@ -70,7 +75,7 @@ void useSystemLocale() {
 }
 
 int usage(FILE* stream, int code) {
-  writeLine(stream, QStringLiteral("Usage: ixoscript [--startup PROC] FILE...\n"
+  writeLine(stream, QStringLiteral("Usage: ixoscript [--startup PROC] [--break FILE:LINE]... FILE...\n"
                                    "       ixoscript --help | --version\n"
                                    "\n"
                                    "Runs the files as the modules of one script, in order: the top-level code,\n"
@@ -79,6 +84,8 @@ int usage(FILE* stream, int code) {
                                    "\n"
                                    "Options:\n"
                                    "  --startup PROC   runs the procedure PROC after the top-level code\n"
+                                   "  --break FILE:LINE  reports each time the script reaches the line of the\n"
+                                   "                   file (one of the FILEs) on standard error, and goes on\n"
                                    "  -h, --help       prints this help\n"
                                    "  --version        prints the version\n"
                                    "\n"
@@ -97,11 +104,28 @@ void reportError(const QStringList& files, const ScriptError& error) {
   writeLine(stderr, QStringLiteral("%1:%2: error %3: %4").arg(file).arg(error.line).arg(error.number).arg(error.description));
 }
 
+// FILE:LINE of --break: the module index of FILE among the files and the line.
+std::optional<std::pair<int, int>> breakpointOf(const QString& text, const QStringList& files) {
+  const int colon = text.lastIndexOf(QLatin1Char(':'));
+  bool ok = false;
+  const int line = text.mid(colon + 1).toInt(&ok);
+  const int module = files.indexOf(text.left(colon));
+  if (colon <= 0 || !ok || line < 1 || module < 0) return std::nullopt;
+  return std::make_pair(module, line);
+}
+
+void reportPause(const QStringList& files, tarvix::script::Execution& fiber) {
+  const tarvix::script::Execution::FrameView top = fiber.frame(fiber.frameCount() - 1);
+  const QString procedure = top.proc->name.isEmpty() ? QStringLiteral("(top level)") : top.proc->name;
+  writeLine(stderr, QStringLiteral("%1:%2: paused in %3").arg(files.value(top.module), QString::number(top.line), procedure));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QStringList files;
   QString startup;
+  QStringList breaks;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) return usage(stdout, 0);
@@ -112,6 +136,9 @@ int main(int argc, char** argv) {
     if (arg == QLatin1String("--startup")) {
       if (++i >= argc) return usage(stderr, 2);
       startup = QString::fromLocal8Bit(argv[i]);
+    } else if (arg == QLatin1String("--break")) {
+      if (++i >= argc) return usage(stderr, 2);
+      breaks << QString::fromLocal8Bit(argv[i]);
     } else if (arg.startsWith(QLatin1String("--"))) {
       return usage(stderr, 2);
     } else {
@@ -139,6 +166,14 @@ int main(int argc, char** argv) {
     script.addModule(QFileInfo(file).fileName(), *text);
   }
   script.setOutput([](const QString& line) { writeLine(stdout, line); });
+  for (const QString& text : std::as_const(breaks)) {
+    const auto point = breakpointOf(text, files);
+    if (!point) {
+      writeLine(stderr, QStringLiteral("%1: not FILE:LINE of one of the files").arg(text));
+      return 2;
+    }
+    script.setBreakpoint(point->first, point->second);
+  }
   if (!script.compile()) {
     reportError(files, script.compileError());
     return 1;
@@ -156,6 +191,11 @@ int main(int argc, char** argv) {
       continue;
     }
     if (state == FiberState::Running) continue;
+    if (state == FiberState::Paused) {
+      reportPause(files, fiber);
+      fiber.resume();
+      continue;
+    }
     if (state == FiberState::Error) {
       reportError(files, fiber.error());
       return 1;

@@ -10,6 +10,7 @@ namespace tarvix::script {
 enum class Op : std::uint8_t {
   Nop,
   Line,          // a: line; a statement starts here (step, budget, Resume Next)
+  BreakLine,     // a Line that holds a breakpoint: written over Line while one is set
   SetModule,     // a: module index of the code that follows
   PushConst,     // a: constant index
   PushEmpty,

@@ -1,6 +1,7 @@
 #include "engine/language/Execution.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "base/Clock.h"
 #include "dispatch/SafeArray.h"
 #include "dispatch/VariantOps.h"
+#include "engine/language/Breakpoints.h"
 #include "engine/language/Bytecode.h"
 #include "engine/language/Compiler.h"
 #include "engine/language/ErrObject.h"
@@ -757,29 +759,49 @@ void Execution::recordError(const AutomationError& e, const Frame* at) {
   errorRecorded_ = true;
 }
 
+bool Execution::anyResumeNext() const {
+  for (std::size_t i = 0; i < frames_.size(); ++i)
+    if (frames_[i].resumeNext) return true;
+  return false;
+}
+
+void Execution::skipStatement(Frame& f) {
+  Variant* operands = f.base + f.proc->slotCount;
+  clearRange(operands, frameEnd(f));
+  f.sp = operands;
+  // Continue with the next statement; unconditional jumps are followed so
+  // that the end of a loop body or of a Then branch goes where it would.
+  const std::uint32_t* code = f.proc->code.data();
+  const std::uint32_t* p = f.ip;
+  for (std::size_t steps = 0; steps <= f.proc->code.size(); ++steps) {
+    const Op op = opOf(*p);
+    // Next is a statement of its own when reached from elsewhere (a jump).
+    if (op == Op::Line || op == Op::BreakLine || op == Op::Return || (op == Op::ForNext && p != f.ip)) break;
+    if (op == Op::Jump) p = code + operandOf(*p);
+    else p += opLength(op);
+  }
+  f.ip = p;
+}
+
 bool Execution::handleError(const AutomationError& e, std::size_t stopDepth) {
   if (!errorRecorded_) recordError(e, frames_.empty() ? nullptr : &frames_.back());
+  // Pause on error: only where the error would end the script.
+  if (pauseOnError_ && stopDepth == 0 && nested_ == 0 && !cutting_ && !abortRequested_ && !frames_.empty() &&
+      !anyResumeNext()) {
+    errorRecorded_ = false;
+    skipStatement(frames_.back());
+    stepping_ = false;
+    pausedOnError_ = true;
+    state_ = FiberState::Paused;
+    return true;
+  }
   while (frames_.size() > stopDepth) {
     Frame& f = frames_.back();
     if (f.resumeNext && !cutting_) {
       runtime_.err().set(e.number(), e.description().isEmpty() ? standardErrorText(e.number()) : e.description(),
                          e.source().isEmpty() ? QStringLiteral("Script runtime error") : e.source());
       errorRecorded_ = false;
-      Variant* operands = f.base + f.proc->slotCount;
-      clearRange(operands, frameEnd(f));
-      f.sp = operands;
-      // Continue with the next statement; unconditional jumps are followed so
-      // that the end of a loop body or of a Then branch goes where it would.
-      const std::uint32_t* code = f.proc->code.data();
-      const std::uint32_t* p = f.ip;
-      for (std::size_t steps = 0; steps <= f.proc->code.size(); ++steps) {
-        const Op op = opOf(*p);
-        // Next is a statement of its own when reached from elsewhere (a jump).
-        if (op == Op::Line || op == Op::Return || (op == Op::ForNext && p != f.ip)) break;
-        if (op == Op::Jump) p = code + operandOf(*p);
-        else p += opLength(op);
-      }
-      f.ip = p;
+      skipStatement(f);
       return true;
     }
     f.base[0] = Variant();
@@ -805,7 +827,10 @@ bool Execution::run(std::size_t stopDepth) {
     } catch (const std::bad_alloc&) {
       error.emplace(ErrorNumber::OutOfMemory);
     }
-    if (handleError(*error, stopDepth)) continue;
+    if (handleError(*error, stopDepth)) {
+      if (state_ == FiberState::Paused) return false;
+      continue;
+    }
     if (stopDepth > 0 || nested_ > 0) {
       errorRecorded_ = false;
       throw *error;
@@ -850,7 +875,8 @@ void Execution::nestedCheck() {
 
 bool Execution::sliceCheck() {
   if (nested_ > 0) {
-    countdown_ = kCheckInterval;
+    if (stepping_ && stepEnds()) waitWhilePaused();
+    countdown_ = stepping_ ? 1 : kCheckInterval;
     nestedCheck();
     return false;
   }
@@ -871,7 +897,7 @@ bool Execution::sliceCheck() {
     return true;
   }
   if (stepping_) {
-    if (frames_.size() <= stepDepth_) {
+    if (stepEnds()) {
       stepping_ = false;
       state_ = FiberState::Paused;
       return true;
@@ -891,6 +917,7 @@ bool Execution::sliceCheck() {
 #define TARVIX_ALL_OPS(X) \
   X(Nop) \
   X(Line) \
+  X(BreakLine) \
   X(SetModule) \
   X(PushConst) \
   X(PushEmpty) \
@@ -1126,6 +1153,23 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     switch (TARVIX_THIS_OP()) {
       TARVIX_OP(Nop) break;
       TARVIX_OP(Line)
+        TARVIX_BEGIN_STATEMENT(a);
+        TARVIX_NEXT();
+      TARVIX_OP(BreakLine)
+        f->line = a;
+        f->ip = ip;
+        f->sp = sp;
+        switch (breakpointReached(a)) {
+          case BreakOutcome::Suspend: return false;
+          case BreakOutcome::Waited:
+            // Paused inside a host call and continued: this statement runs
+            // without a check of its own, which would pause a step again.
+            TARVIX_RELOAD();
+            countdown_ = 1;
+            TARVIX_NEXT();
+          case BreakOutcome::Run: break;
+        }
+        TARVIX_RELOAD();
         TARVIX_BEGIN_STATEMENT(a);
         TARVIX_NEXT();
       TARVIX_OP(SetModule) f->module = a; break;
@@ -1825,7 +1869,7 @@ void Execution::reset() {
   nextEntry_ = 0;
   error_ = ScriptError();
   errorRecorded_ = false;
-  pauseRequested_ = delayRequested_ = abortRequested_ = stepping_ = false;
+  pauseRequested_ = delayRequested_ = abortRequested_ = stepping_ = pausedOnError_ = false;
 }
 
 void Execution::beginEntry() {
@@ -1948,22 +1992,123 @@ void Execution::pause() {
 }
 
 void Execution::resume() {
-  if (state_ == FiberState::Paused) state_ = FiberState::Running;
   stepping_ = false;
+  pausedOnError_ = false;
+  if (waitLoop_) {
+    waitLoop_->quit();
+    return;
+  }
+  if (state_ == FiberState::Paused) state_ = FiberState::Running;
 }
 
-void Execution::stepOver() {
+void Execution::stepOver() { beginStep(frames_.size()); }
+void Execution::stepInto() { beginStep(std::numeric_limits<std::size_t>::max()); }
+void Execution::stepOut() { beginStep(frames_.empty() ? 0 : frames_.size() - 1); }
+
+void Execution::beginStep(std::size_t depth) {
   if (state_ != FiberState::Paused && state_ != FiberState::Running && state_ != FiberState::Delayed) return;
   stepping_ = true;
-  stepDepth_ = frames_.size();
-  state_ = FiberState::Running;
+  stepDepth_ = depth;
+  pausedOnError_ = false;
   checkAtNextStatement();
+  if (waitLoop_) {
+    waitLoop_->quit();
+    return;
+  }
+  state_ = FiberState::Running;
+}
+
+bool Execution::stepEnds() const {
+  // Execute and Eval text has no lines of the script: a step goes through it.
+  return frames_.size() <= stepDepth_ && !inspecting_ && frames_.back().proc->kind != CompiledProc::Kind::Snippet;
+}
+
+Execution::BreakOutcome Execution::breakpointReached(int line) {
+  if (inspecting_ || !runtime_.breakpoints) return BreakOutcome::Run;
+  const Frame& f = frames_.back();
+  const int module = f.module;
+  Breakpoint* point = runtime_.breakpoints->find(module, line);
+  if (!point) return BreakOutcome::Run;
+  if (!point->temporary) {
+    const QString condition = point->condition;
+    if (!condition.isEmpty() && !conditionHolds(condition)) return BreakOutcome::Run;
+    // The condition may have changed the breakpoints (through the host).
+    point = runtime_.breakpoints->find(module, line);
+    if (!point) return BreakOutcome::Run;
+    ++point->hits;
+    if (point->hits < point->hitCount) return BreakOutcome::Run;
+  }
+  // Run to Cursor ends at any pause.
+  if (runtime_.breakpoints->clearTemporary()) runtime_.applyBreakpoints();
+  stepping_ = false;
+  if (nested_ == 0) {
+    state_ = FiberState::Paused;
+    return BreakOutcome::Suspend;
+  }
+  waitWhilePaused();
+  return BreakOutcome::Waited;
+}
+
+bool Execution::conditionHolds(const QString& condition) {
+  try {
+    return ops::isTrue(evaluateFrame(frames_.size() - 1, condition, true));
+  } catch (const AutomationError& e) {
+    if (conditionObserver_) conditionObserver_(condition, e);
+    return true;
+  }
+}
+
+void Execution::waitWhilePaused() {
+  stepping_ = false;
+  const FiberState before = state_;
+  state_ = FiberState::Paused;
+  QEventLoop loop;
+  waitLoop_ = &loop;
+  if (pauseObserver_) pauseObserver_();
+  loop.exec();
+  waitLoop_ = nullptr;
+  state_ = before;
+  if (pauseObserver_) pauseObserver_();
+}
+
+Execution::FrameView Execution::frame(std::size_t index) const {
+  const Frame& f = frames_[index];
+  return {f.proc, f.module, f.line, f.base, f.me.get()};
+}
+
+Variant Execution::evaluateIn(std::size_t index, const QString& text, bool expression) {
+  if (state_ != FiberState::Paused || index >= frames_.size()) raiseError(ErrorNumber::InvalidProcedureCall);
+  return evaluateFrame(index, text, expression);
+}
+
+Variant Execution::evaluateFrame(std::size_t index, const QString& text, bool expression) {
+  const Frame& target = frames_[index];
+  const int procIndex = compileText(text, *target.proc, expression, false);
+  const CompiledProc& snippet = *runtime_.program.procs[procIndex];
+  const int argc = static_cast<int>(snippet.outerSlots.size());
+  Variant* base = scratch(argc + 1);
+  base[0] = Variant();
+  for (int i = 0; i < argc; ++i) base[i + 1] = Variant::byRef(&target.base[snippet.outerSlots[i]].deref());
+  // What the paused fiber shows (its error, its step) stays as it was.
+  struct Keep {
+    Execution& e;
+    ScriptError error;
+    bool inspecting;
+    ~Keep() {
+      e.error_ = std::move(error);
+      e.inspecting_ = inspecting;
+    }
+  } keep{*this, error_, inspecting_};
+  inspecting_ = true;
+  return runNested(procIndex, base, argc, target.me.get(), expression ? ResultMode::Push : ResultMode::Discard);
 }
 
 void Execution::abort() {
+  pausedOnError_ = false;
   if (active_ > 0) {
     abortRequested_ = true;
     checkAtNextStatement();
+    if (waitLoop_) waitLoop_->quit();
     return;
   }
   // Releasing the objects runs their Class_Terminate, each cut short if it
@@ -1992,11 +2137,18 @@ int Execution::currentModule() const {
 }
 
 Variant Execution::callNested(int proc, DispatchObject* me, std::span<Variant> args) {
-  if (nested_ >= kMaxNested) raiseError(ErrorNumber::OutOfStackSpace);
-  const std::size_t depth = frames_.size();
   Variant* base = scratch(args.size() + 1);
   base[0] = Variant();
   for (std::size_t i = 0; i < args.size(); ++i) base[i + 1] = args[i];
+  return runNested(proc, base, static_cast<int>(args.size()), me, ResultMode::Push);
+}
+
+Variant Execution::runNested(int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode) {
+  if (nested_ >= kMaxNested) {
+    clearRange(base, base + argc + 1);
+    raiseError(ErrorNumber::OutOfStackSpace);
+  }
+  const std::size_t depth = frames_.size();
   const long long savedCountdown = countdown_;
   ++nested_;
   ++active_;
@@ -2012,9 +2164,9 @@ Variant Execution::callNested(int proc, DispatchObject* me, std::span<Variant> a
     }
   } leave{*this, savedCountdown};
   try {
-    enterFrame(proc, base, static_cast<int>(args.size()), me, ResultMode::Push);
+    enterFrame(proc, base, argc, me, mode);
   } catch (...) {
-    clearRange(base, base + args.size() + 1);
+    clearRange(base, base + argc + 1);
     throw;
   }
   countdown_ = kCheckInterval;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/language/Program.h"
 #include "engine/language/ScriptError.h"
 #include "engine/language/StableStack.h"
+
+class QEventLoop;
 
 namespace tarvix::script {
 
@@ -56,6 +59,39 @@ class Execution {
   // Runs one statement at the current call depth (calls in it run through), then pauses.
   void stepOver();
   void abort();
+
+  // Debugging. Step Into pauses at the next statement wherever it is; Step
+  // Out at the next statement after the current procedure returned.
+  void stepInto();
+  void stepOut();
+  // An error that no On Error takes pauses the fiber instead of ending it;
+  // error() tells it, and a resume goes on with the next statement.
+  void setPauseOnError(bool on) { pauseOnError_ = on; }
+  bool pausedOnError() const { return state_ == FiberState::Paused && pausedOnError_; }
+  // A pause inside a call from host code (a script object's member called
+  // by another script, Class_Terminate) cannot return to the scheduler: it
+  // waits in an event loop until resumed, stepped or aborted, and tells this
+  // observer when it begins and ends. The condition observer hears a
+  // breakpoint condition that failed (which pauses as if it were true).
+  void setPauseObserver(std::function<void()> observer) { pauseObserver_ = std::move(observer); }
+  using ConditionObserver = std::function<void(const QString& condition, const AutomationError& error)>;
+  void setConditionObserver(ConditionObserver observer) { conditionObserver_ = std::move(observer); }
+  bool pausedInCall() const { return waitLoop_ != nullptr; }
+
+  // A frame of the call stack, 0 being the outermost.
+  struct FrameView {
+    const CompiledProc* proc;
+    int module;
+    int line;
+    Variant* locals;  // by the procedure's slot numbers
+    DispatchObject* me;
+  };
+  std::size_t frameCount() const { return frames_.size(); }
+  FrameView frame(std::size_t index) const;
+  // Runs an expression (returning its value) or statements in the scope of a
+  // frame of a paused fiber: its locals, Me and the globals. Breakpoints do
+  // not pause it. Throws AutomationError when it fails or cannot run now.
+  Variant evaluateIn(std::size_t index, const QString& text, bool expression);
 
   FiberState state() const { return state_; }
   // Whether abort() was called while the fiber was busy (in a host call or
@@ -140,6 +176,22 @@ class Execution {
     heldCountdown_ = 0;
   }
   void recordError(const AutomationError& e, const Frame* at);
+  // A BreakLine was reached in the top frame: true when the fiber paused and
+  // the loop must return.
+  // Suspend: the fiber paused and the loop returns; Waited: it paused inside
+  // a host call and was continued; Run: the statement runs.
+  enum class BreakOutcome : std::uint8_t { Run, Suspend, Waited };
+  BreakOutcome breakpointReached(int line);
+  bool conditionHolds(const QString& condition);
+  // Inside a host call: paused in an event loop until resumed, stepped or aborted.
+  void waitWhilePaused();
+  void beginStep(std::size_t depth);
+  bool stepEnds() const;
+  Variant evaluateFrame(std::size_t index, const QString& text, bool expression);
+  // Clears the frame's operands and moves its ip past the rest of its statement.
+  static void skipStatement(Frame& f);
+  bool anyResumeNext() const;
+  Variant runNested(int proc, Variant* base, int argc, DispatchObject* me, ResultMode mode);
 
   struct Segment {
     std::unique_ptr<Variant[]> data;
@@ -178,6 +230,12 @@ class Execution {
   long long teardownSinceMs_ = -1;  // when a Stop began releasing the script's objects
   std::size_t stepDepth_ = 0;
   bool stepping_ = false;
+  bool pauseOnError_ = false;
+  bool pausedOnError_ = false;
+  bool inspecting_ = false;  // evaluateIn is running: breakpoints do not pause
+  QEventLoop* waitLoop_ = nullptr;
+  std::function<void()> pauseObserver_;
+  ConditionObserver conditionObserver_;
   int active_ = 0;
   int nested_ = 0;
   // Arrays whose elements were passed by reference: each stays alive until the

@@ -1,5 +1,6 @@
 #include "engine/language/Runtime.h"
 
+#include "engine/language/Breakpoints.h"
 #include "engine/language/ErrObject.h"
 #include "engine/language/Execution.h"
 #include "engine/language/ScriptObject.h"
@@ -9,6 +10,10 @@ namespace tarvix::script {
 Runtime::Runtime() : err_(new ErrObject), fiber_(std::make_unique<Execution>(*this)) {}
 
 Runtime::~Runtime() { shutdown(); }
+
+void Runtime::applyBreakpoints() {
+  if (breakpoints) breakpoints->applyTo(program, sourceProcCount);
+}
 
 DispatchObject* Runtime::errObject() { return err_.get(); }
 

@@ -14,6 +14,7 @@ namespace tarvix::script {
 
 class Execution;
 class ErrObject;
+class Breakpoints;
 
 // What one script shares between its fiber and the objects it hands out
 // (instances of its classes, GetRef references): the compiled program, its
@@ -31,6 +32,12 @@ class Runtime final : public RefCounted {
   Execution& fiber() { return *fiber_; }
 
   CycleCollector cycles;
+  // The script's breakpoints (kept by the Script across compiles).
+  std::shared_ptr<Breakpoints> breakpoints;
+  // How many procedures were compiled from the modules (the rest come from Execute text).
+  std::size_t sourceProcCount = 0;
+  // Marks the lines of the breakpoints in the compiled code.
+  void applyBreakpoints();
 
   // Compiled Execute/Eval texts, by scope and text.
   QHash<QPair<const CompiledProc*, QString>, int> snippets;

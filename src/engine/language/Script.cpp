@@ -22,6 +22,7 @@ void Script::newRuntime() {
   }
   runtime_ = Ref<Runtime>(new Runtime);
   runtime_->output = output_;
+  runtime_->breakpoints = breakpoints_;
   ext_ = Ref<ExtObject>(new ExtObject(*runtime_));
   compiled_ = false;
 }
@@ -98,6 +99,9 @@ bool Script::compile() {
       }
     }
     Compiler(runtime_->program).compileScript(parsed);
+    runtime_->sourceProcCount = runtime_->program.procs.size();
+    breakpoints_->resetHits();
+    runtime_->applyBreakpoints();
   } catch (const CompileError& e) {
     compileError_ = e.error;
     newRuntime();
@@ -126,5 +130,29 @@ bool Script::hasProcedure(const QString& name) const {
 }
 
 Execution& Script::fiber() { return runtime_->fiber(); }
+
+void Script::setBreakpoint(int module, int line, const Breakpoint& breakpoint) {
+  breakpoints_->set(module, line, breakpoint);
+  runtime_->applyBreakpoints();
+}
+
+void Script::clearBreakpoint(int module, int line) {
+  breakpoints_->clear(module, line);
+  runtime_->applyBreakpoints();
+}
+
+void Script::clearBreakpoints() {
+  breakpoints_->clearAll();
+  runtime_->applyBreakpoints();
+}
+
+void Script::runToLine(int module, int line) {
+  if (!breakpoints_->find(module, line)) {
+    Breakpoint once;
+    once.temporary = true;
+    setBreakpoint(module, line, once);
+  }
+  fiber().resume();
+}
 
 }  // namespace tarvix::script

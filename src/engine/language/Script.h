@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dispatch/DispatchObject.h"
+#include "engine/language/Breakpoints.h"
 #include "engine/language/Execution.h"
 #include "engine/language/ScriptError.h"
 
@@ -52,6 +54,16 @@ class Script {
   // The fiber of this script (valid until the next compile()).
   Execution& fiber();
 
+  // Breakpoints by module index and line, kept across compiles (their hit
+  // counters start again at each compile). A change marks the compiled code
+  // at once, so it also reaches a running script.
+  void setBreakpoint(int module, int line, const Breakpoint& breakpoint = {});
+  void clearBreakpoint(int module, int line);
+  void clearBreakpoints();
+  const Breakpoints& breakpoints() const { return *breakpoints_; }
+  // Continues a paused script until it reaches the line (or a breakpoint).
+  void runToLine(int module, int line);
+
  private:
   struct Module {
     QString name;
@@ -62,6 +74,7 @@ class Script {
   std::vector<Module> modules_;
   std::vector<std::pair<QString, ObjectRef>> objects_;
   std::function<void(const QString&)> output_;
+  std::shared_ptr<Breakpoints> breakpoints_ = std::make_shared<Breakpoints>();
   Ref<Runtime> runtime_;
   Ref<ExtObject> ext_;
   bool compiled_ = false;

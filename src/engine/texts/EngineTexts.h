@@ -21,6 +21,25 @@ struct EngineTexts {
   QString pause = QStringLiteral("Pause");
   QString stop = QStringLiteral("Stop");
   QString endCycle = QStringLiteral("End Cycle");
+  QString stepInto = QStringLiteral("Step Into");
+  QString stepOut = QStringLiteral("Step Out");
+  QString runToCursor = QStringLiteral("Run to Cursor");
+  QString continueRun = QStringLiteral("Continue");
+  QString toggleBreakpoint = QStringLiteral("Breakpoint");
+  QString pauseOnError = QStringLiteral("Pause on Error");
+  QString callStack = QStringLiteral("Call Stack");
+  QString variables = QStringLiteral("Variables");
+  QString watch = QStringLiteral("Watch");
+  QString immediate = QStringLiteral("Immediate (?expression shows a value)");
+  QString columnName = QStringLiteral("Name");
+  QString columnType = QStringLiteral("Type");
+  QString columnValue = QStringLiteral("Value");
+  QString columnProcedure = QStringLiteral("Procedure");
+  QString columnLine = QStringLiteral("Line");
+  QString topLevelCode = QStringLiteral("(top level)");
+  QString executedText = QStringLiteral("(Execute text)");
+  QString newWatch = QStringLiteral("(type an expression to watch)");
+  QString valueRefused = QStringLiteral("%1 was not changed: %2");
   QString startProcedure = QStringLiteral(" Start procedure: ");
   QString output = QStringLiteral("Output");
   QString untitled = QStringLiteral("(Untitled)");
@@ -30,6 +49,7 @@ struct EngineTexts {
   QString saveFailed = QStringLiteral("The script could not be saved to %1.");
   QString errorLine = QStringLiteral("Line %1");
   QString moduleErrorLine = QStringLiteral("Module text line %1");
+  QString conditionFailed = QStringLiteral("Breakpoint condition %1 failed: error %2: %3");
   QString saveRefused = QStringLiteral(
       "The script was not saved to %1: the file holds bytes that would change when written as text (binary "
       "data, a legacy code page or mixed line ends). Save it under another name.");

@@ -123,6 +123,36 @@ TEST_F(TarvixctlTest, RunCommandsReachTheScriptsTheTargetNames) {
   EXPECT_EQ(run({QStringLiteral("start")}).exit, 2);
 }
 
+TEST_F(TarvixctlTest, BreakpointsAndThePausedScriptsStackAndVariables) {
+  addScript(QStringLiteral("d.vbs"), QStringLiteral("Sub Main\r\n  Dim count\r\n  count = 7\r\n  Ext.Delay 5\r\nEnd Sub\r\n"),
+            QStringLiteral("Main"));
+  Finished done = run({QStringLiteral("break"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("count > 5")});
+  EXPECT_EQ(done.exit, 0) << done.err.toStdString();
+  EXPECT_EQ(script(0).breakpointLines(), QList<int>{4});
+  EXPECT_EQ(script(0).breakpoints().at(4).condition, QStringLiteral("count > 5"));
+  EXPECT_EQ(run({QStringLiteral("start"), QStringLiteral("1")}).exit, 0);
+  ASSERT_TRUE(waitFor([&] { return script(0).scriptState() == 2; }, 5000));
+
+  done = run({QStringLiteral("stack"), QStringLiteral("d.vbs")});
+  EXPECT_EQ(done.exit, 0) << done.err.toStdString();
+  EXPECT_TRUE(done.out.contains(QStringLiteral("Main"))) << done.out.toStdString();
+  done = run({QStringLiteral("--json"), QStringLiteral("variables"), QStringLiteral("1"), QStringLiteral("0")});
+  EXPECT_EQ(done.exit, 0) << done.err.toStdString();
+  const QJsonObject first = QJsonDocument::fromJson(done.out.toUtf8()).array()[0].toObject();
+  EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("count"));
+  EXPECT_EQ(first.value(QStringLiteral("type")).toString(), QStringLiteral("Integer"));
+  EXPECT_EQ(first.value(QStringLiteral("value")).toString(), QStringLiteral("7"));
+  // A frame that is not there is the script's refusal.
+  EXPECT_EQ(run({QStringLiteral("variables"), QStringLiteral("1"), QStringLiteral("3")}).exit, 1);
+
+  EXPECT_EQ(run({QStringLiteral("unbreak"), QStringLiteral("1"), QStringLiteral("4")}).exit, 0);
+  EXPECT_TRUE(script(0).breakpointLines().isEmpty());
+  EXPECT_EQ(run({QStringLiteral("break"), QStringLiteral("1")}).exit, 2);
+  EXPECT_EQ(run({QStringLiteral("break"), QStringLiteral("1"), QStringLiteral("x")}).exit, 2);
+  EXPECT_EQ(run({QStringLiteral("stack"), QStringLiteral("nope.vbs")}).exit, 4);
+  script(0).stopScript(1);
+}
+
 TEST_F(TarvixctlTest, ShowAndHideTheMainWindowOrTheTargetScriptWindows) {
   addScript(QStringLiteral("a.vbs"), kLoop);
   EXPECT_EQ(run({QStringLiteral("show")}).exit, 0);
