@@ -37,6 +37,10 @@ If 3 >< 4 Then Ext.Print "differ"
 b.defprop = 5
 Set p = +b
 Ext.Print TypeName(p) & " " & (p Is b) & " " & (+b)
+Sub Bump(v) v = v + 1 End Sub
+k = 1
+Bump +k
+Ext.Print k
 
 If False Then
   Const Limit = 10
