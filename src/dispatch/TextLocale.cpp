@@ -11,23 +11,24 @@ struct KnownLocale {
   bool pad;
   bool twelveHour;
   char16_t decimal;
+  char16_t thousands;
 };
 
 using Order = TextLocale::DateOrder;
 
 constexpr KnownLocale kLocales[] = {
-    {1033, "en-us", Order::MonthDayYear, u'/', false, true, u'.'},
-    {1041, "ja-jp", Order::YearMonthDay, u'/', true, false, u'.'},
-    {2057, "en-gb", Order::DayMonthYear, u'/', true, false, u'.'},
-    {1031, "de-de", Order::DayMonthYear, u'.', true, false, u','},
-    {1036, "fr-fr", Order::DayMonthYear, u'/', true, false, u','},
-    {1040, "it-it", Order::DayMonthYear, u'/', true, false, u','},
-    {3082, "es-es", Order::DayMonthYear, u'/', true, false, u','},
-    {1043, "nl-nl", Order::DayMonthYear, u'-', false, false, u','},
-    {1049, "ru-ru", Order::DayMonthYear, u'.', true, false, u','},
-    {1046, "pt-br", Order::DayMonthYear, u'/', true, false, u','},
-    {2052, "zh-cn", Order::YearMonthDay, u'/', false, false, u'.'},
-    {1042, "ko-kr", Order::YearMonthDay, u'-', true, false, u'.'},
+    {1033, "en-us", Order::MonthDayYear, u'/', false, true, u'.', u','},
+    {1041, "ja-jp", Order::YearMonthDay, u'/', true, false, u'.', u','},
+    {2057, "en-gb", Order::DayMonthYear, u'/', true, false, u'.', u','},
+    {1031, "de-de", Order::DayMonthYear, u'.', true, false, u',', u'.'},
+    {1036, "fr-fr", Order::DayMonthYear, u'/', true, false, u',', u'\u00A0'},
+    {1040, "it-it", Order::DayMonthYear, u'/', true, false, u',', u'.'},
+    {3082, "es-es", Order::DayMonthYear, u'/', true, false, u',', u'.'},
+    {1043, "nl-nl", Order::DayMonthYear, u'-', false, false, u',', u'.'},
+    {1049, "ru-ru", Order::DayMonthYear, u'.', true, false, u',', u'\u00A0'},
+    {1046, "pt-br", Order::DayMonthYear, u'/', true, false, u',', u'.'},
+    {2052, "zh-cn", Order::YearMonthDay, u'/', false, false, u'.', u','},
+    {1042, "ko-kr", Order::YearMonthDay, u'-', true, false, u'.', u','},
 };
 
 TextLocale localeOf(const KnownLocale& k) {
@@ -38,6 +39,7 @@ TextLocale localeOf(const KnownLocale& k) {
   l.padDayAndMonth = k.pad;
   l.twelveHour = k.twelveHour;
   l.decimal = k.decimal;
+  l.thousands = k.thousands;
   return l;
 }
 

@@ -18,6 +18,7 @@ struct TextLocale {
   bool padDayAndMonth = true;  // 01/02 rather than 1/2
   bool twelveHour = false;     // 1:02:03 PM rather than 13:02:03
   QChar decimal = u'.';
+  QChar thousands = u',';  // between groups of three digits in formatted numbers
 };
 
 const TextLocale& textLocale();

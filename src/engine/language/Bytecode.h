@@ -88,7 +88,7 @@ enum class Op : std::uint8_t {
   JumpIfLessEqualLocalConst, JumpIfGreaterEqualLocalConst,
   JumpUnlessEqualLocalConst, JumpUnlessNotEqualLocalConst, JumpUnlessLessLocalConst, JumpUnlessGreaterLocalConst,
   JumpUnlessLessEqualLocalConst, JumpUnlessGreaterEqualLocalConst,
-  Negate, Not, ToValue,
+  Negate, Not,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
   // For loops; a = variable reference, word 2 = first of two hidden slots

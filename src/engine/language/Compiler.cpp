@@ -486,7 +486,8 @@ class ProcCompiler {
       case Expr::Kind::Call: callExpr(e, CallKind::PropertyGet); return;
       case Expr::Kind::Unary:
         expr(*e.object);
-        gen(e.unary == UnaryOp::Negate ? Op::Negate : e.unary == UnaryOp::Not ? Op::Not : Op::ToValue, 0, 0);
+        // A plus sign leaves its operand as it is, an object included.
+        if (e.unary != UnaryOp::Plus) gen(e.unary == UnaryOp::Negate ? Op::Negate : Op::Not, 0, 0);
         return;
       case Expr::Kind::Binary:
         if (leftLocalArithmetic(e)) return;
@@ -1648,11 +1649,11 @@ void declareModule(Program& program, const Module& module, int moduleIndex, std:
   }
 }
 
-// Module-level constants with literal values are folded into the code that uses them.
-void declareConstants(Program& program, const Module& module) {
-  CompiledProc scratch;
-  ProcCompiler folder(program, scratch, true, true);
-  for (const StmtPtr& s : module.topLevel) {
+void declareConstantsIn(ProcCompiler& folder, Program& program, const Block& block) {
+  for (const StmtPtr& s : block) {
+    for (const IfBranch& b : s->branches) declareConstantsIn(folder, program, b.body);
+    for (const CaseClause& c : s->cases) declareConstantsIn(folder, program, c.body);
+    declareConstantsIn(folder, program, s->body);
     if (s->kind != Stmt::Kind::Const) continue;
     for (int i = 0; i < s->constNames.size(); ++i) {
       if (program.globals.find(s->constNames[i])) throw CompileError(1041, s->line);
@@ -1660,6 +1661,14 @@ void declareConstants(Program& program, const Module& module) {
         program.globals.addConstant(s->constNames[i], *v);
     }
   }
+}
+
+// Module-level constants with literal values are folded into the code that
+// uses them, those in blocks that never run (If False Then) included.
+void declareConstants(Program& program, const Module& module) {
+  CompiledProc scratch;
+  ProcCompiler folder(program, scratch, true, true);
+  declareConstantsIn(folder, program, module.topLevel);
 }
 
 void compilePending(Program& program, const std::vector<PendingProc>& pending) {

@@ -1030,7 +1030,6 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreaterEqualLocalConst) \
   X(Negate) \
   X(Not) \
-  X(ToValue) \
   X(AppendLocal) \
   X(ForPrep) \
   X(ForNext) \
@@ -1580,7 +1579,6 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
       TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
-      TARVIX_OP(ToValue) letValue(sp[-1]); break;
       TARVIX_OP(AppendLocal) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();

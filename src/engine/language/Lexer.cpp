@@ -285,6 +285,7 @@ class Lexer {
     ++pos_;
     if (c == u'<' && (peek() == u'>' || peek() == u'=')) op += src_[pos_++];
     else if (c == u'>' && peek() == u'=') op += src_[pos_++];
+    else if (c == u'>' && peek() == u'<') op = QString(src_[pos_++]) + u'>';  // "><" is "<>"
     else if (c == u'=' && (peek() == u'>' || peek() == u'<')) op = QString(src_[pos_++]) + u'=';  // "=>" and "=<"
     push(TokenKind::Operator, op);
   }

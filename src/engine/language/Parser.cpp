@@ -256,8 +256,8 @@ class Parser {
     if ((proc.kind == Procedure::Kind::PropertyLet || proc.kind == Procedure::Kind::PropertySet) &&
         proc.params.empty())
       fail(1054);
-    if (cur().kind != TokenKind::Newline) fail(1025);
-    advance();
+    // "Sub S() x = 1 End Sub": the body may start on the header's line.
+    if (cur().kind == TokenKind::Newline) advance();
     const bool wasInProcedure = inProcedure_;
     inProcedure_ = true;
     proc.body = parseBlock();
@@ -266,7 +266,7 @@ class Parser {
     proc.endLine = cur().line;
     advance();
     if (!accept(endWord)) fail(endWord == Keyword::Sub ? 1016 : endWord == Keyword::Function ? 1015 : 1050);
-    afterStatement();
+    if (!(inClass && cur().is(Keyword::End))) afterStatement();  // "... End Function End Class"
     return proc;
   }
 
@@ -500,6 +500,9 @@ class Parser {
     return peekTok(ahead).is(Keyword::End) && !peekTok(ahead + 1).is(Keyword::If);
   }
 
+  // Whether the statements just read ended with "End If".
+  bool closedIf() const { return pos_ >= 2 && toks_[pos_ - 1].is(Keyword::If) && toks_[pos_ - 2].is(Keyword::End); }
+
   // Statements of a single-line If branch: "a : b : c" up to Else or the line end.
   Block parseInlineStatements() {
     Block block;
@@ -587,6 +590,10 @@ class Parser {
         if (cur().kind == TokenKind::Newline) b.body = parseBlock();
         else {
           b.body = parseInlineStatements();
+          if (closedIf()) {  // "ElseIf c Then x = 3 End If"
+            s->branches.push_back(std::move(b));
+            return s;
+          }
           if (!cur().endsStatement()) fail(1025);
           b.body.reserve(b.body.size());
           Block rest = parseBlock();

@@ -18,10 +18,11 @@ bool tristate(const BuiltinCall& c, std::size_t i, bool fallback) {
 }
 
 QString groupThousands(const QString& digits) {
+  const QChar separator = textLocale().thousands;
   QString out;
   const qsizetype n = digits.size();
   for (qsizetype i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += u',';
+    if (i > 0 && (n - i) % 3 == 0) out += separator;
     out += digits[i];
   }
   return out;
@@ -41,7 +42,7 @@ QString formatFixed(const BuiltinCall& c, double value) {
   const QString text = QString::number(rounded, 'f', digits);
   const qsizetype point = text.indexOf(u'.');
   QString whole = point < 0 ? text : text.left(point);
-  const QString fraction = point < 0 ? QString() : text.mid(point);
+  const QString fraction = point < 0 ? QString() : textLocale().decimal + text.mid(point + 1);
   if (group) whole = groupThousands(whole);
   if (!leadingDigit && whole == QLatin1String("0") && !fraction.isEmpty()) whole.clear();
   QString out = whole + fraction;
