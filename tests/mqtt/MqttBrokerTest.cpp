@@ -71,6 +71,13 @@ class MqttBrokerTest : public ::testing::Test {
     return s;
   }
 
+  // Both sides on the broker with the default mapping, once both are connected.
+  bool connectBoth(Side& a, Side& b, const MqttBroker& broker) const {
+    a.bridge->setSettings(settingsFor(broker, "a"));
+    b.bridge->setSettings(settingsFor(broker, "b"));
+    return waitFor([&] { return a.connected() && b.connected(); });
+  }
+
   QTemporaryDir config;
 };
 
@@ -78,9 +85,7 @@ TEST_F(MqttBrokerTest, TwoSidesShareSlotsBothWaysWithoutEcho) {
   MqttBroker broker;
   ASSERT_TRUE(broker.start()) << broker.error().toStdString();
   Side a(config.filePath(QStringLiteral("a"))), b(config.filePath(QStringLiteral("b")));
-  a.bridge->setSettings(settingsFor(broker, "a"));
-  b.bridge->setSettings(settingsFor(broker, "b"));
-  ASSERT_TRUE(waitFor([&] { return a.connected() && b.connected(); }));
+  ASSERT_TRUE(connectBoth(a, b, broker));
   EXPECT_TRUE(a.logged(LFormat(28011, QStringLiteral("127.0.0.1:%1").arg(broker.port()))));
 
   int writesOnA = 0;
@@ -197,9 +202,7 @@ TEST_F(MqttBrokerTest, WhileTheBrokerIsAwayOnlyTheLatestValueWaitsAndArrivesAfte
   MqttBroker broker;
   ASSERT_TRUE(broker.start()) << broker.error().toStdString();
   Side a(config.filePath(QStringLiteral("a"))), b(config.filePath(QStringLiteral("b")));
-  a.bridge->setSettings(settingsFor(broker, "a"));
-  b.bridge->setSettings(settingsFor(broker, "b"));
-  ASSERT_TRUE(waitFor([&] { return a.connected() && b.connected(); }));
+  ASSERT_TRUE(connectBoth(a, b, broker));
 
   broker.kill();
   ASSERT_TRUE(waitFor([&] { return !a.connected() && !b.connected(); }));
