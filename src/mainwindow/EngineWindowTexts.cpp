@@ -35,7 +35,8 @@ void LocalizeEngineWindows() {
       &texts.callStack,       &texts.variables,      &texts.watch,          &texts.immediate,
       &texts.columnName,      &texts.columnType,     &texts.columnValue,    &texts.columnProcedure,
       &texts.columnLine,      &texts.topLevelCode,   &texts.executedText,   &texts.newWatch,
-      &texts.valueRefused,
+      &texts.valueRefused,    &texts.breakpointSettings, &texts.breakpointTitle, &texts.breakpointCondition,
+      &texts.breakpointAlways, &texts.breakpointHitCount, &texts.breakpointEveryHit,
   };
   // Texts 16000 onwards, in the order above; a missing text keeps English.
   int number = 16000;

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "engine/instance/BreakpointDialog.h"
 #include "engine/instance/DebugPanes.h"
 #include "engine/instance/EngineScheduler.h"
 #include "engine/instance/IxoScript.h"
@@ -52,6 +53,7 @@ TEST(DebugScreenshot, APausedScriptWindowWithItsPanesInEveryLanguage) {
         "Set tanks(0) = t\n"
         "Ext.Print t.Name & \": \" & t.Average()\n");
     script->setBreakpoint(9);
+    script->setBreakpoint(7, {.condition = QStringLiteral("r > 50"), .hitCount = 2});
     ScriptWindow& window = script->window();
     window.setFilePath("/home/operator/plant/tanks.vbs");
     window.resize(960, 760);
@@ -69,6 +71,11 @@ TEST(DebugScreenshot, APausedScriptWindowWithItsPanesInEveryLanguage) {
     const QPixmap picture =
         test::renderScreenshot(window, QStringLiteral("script-debugging%1.png").arg(QLatin1String(suffix)));
     EXPECT_GT(test::distinctColours(picture.toImage()), 20);
+    BreakpointDialog settings(7, script->breakpoints().at(7), &window);
+    EXPECT_GT(test::distinctColours(
+                  test::renderScreenshot(settings, QStringLiteral("breakpoint-settings%1.png").arg(QLatin1String(suffix)))
+                      .toImage()),
+              5);
     script->stopScript(1);
     window.hide();
   }

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <functional>
 
 #include "dispatch/SafeArray.h"
 #include "engine/editor/ScriptEditor.h"
+#include "engine/instance/BreakpointDialog.h"
 #include "engine/instance/DebugPanes.h"
 #include "RunUntil.h"
 #include "engine/instance/EngineScheduler.h"
@@ -21,6 +23,7 @@
 #include "engine/store/ProcessVarsStore.h"
 #include "engine/store/VarsStore.h"
 #include "engine/texts/EngineTexts.h"
+#include "support/ModalDialog.h"
 
 namespace tarvix::engine {
 namespace {
@@ -131,6 +134,71 @@ TEST_F(ScriptDebugging, StepCommandsAndRunToCursor) {
   window.command("tlbar.runtocursor")->trigger();
   ASSERT_TRUE(pausedAt(4));
   EXPECT_TRUE(script->breakpointLines().isEmpty());
+}
+
+// The settings dialog, from a right click in the margin or Ctrl+F9 at the
+// caret: it starts from the line's settings, OK stores them, Cancel nothing.
+TEST_F(ScriptDebugging, TheSettingsDialogGivesABreakpointAConditionAndAHitCount) {
+  using test::onNextModal;
+  ScriptWindow& window = script->window();
+  auto runToEnd = [&] {
+    script->startScript(1);
+    return runUntil([&] { return script->scriptState() != 1; });
+  };
+
+  onNextModal<BreakpointDialog>([](BreakpointDialog& dialog) {
+    EXPECT_TRUE(dialog.conditionEdit()->text().isEmpty());
+    EXPECT_EQ(dialog.hitCountBox()->text(), engineTexts().breakpointEveryHit);
+    dialog.conditionEdit()->setText("n > 21");
+    dialog.accept();
+  });
+  emit window.editor()->marginRightClicked(3);
+  ASSERT_TRUE(script->breakpoints().contains(3));
+  EXPECT_EQ(script->breakpoints().at(3).condition, "n > 21");
+  EXPECT_EQ(window.editor()->conditionalBreakpointLines(), QList<int>{3});
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(script->scriptState(), 0);  // Work(21): the condition is false
+
+  window.editor()->setTextCursor(QTextCursor(window.editor()->document()->findBlockByNumber(2)));
+  onNextModal<BreakpointDialog>([](BreakpointDialog& dialog) {
+    EXPECT_EQ(dialog.conditionEdit()->text(), "n > 21");
+    dialog.conditionEdit()->setText("n = 21");
+    dialog.accept();
+  });
+  window.command("tlbar.breakpointsettings")->trigger();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(pausedAt(3));
+  script->stopScript(1);
+  ASSERT_TRUE(runUntil([&] { return script->scriptState() == 0; }));
+
+  onNextModal<BreakpointDialog>([](BreakpointDialog& dialog) {
+    dialog.conditionEdit()->setText("garbage (");
+    dialog.hitCountBox()->setValue(7);
+    dialog.reject();
+  });
+  emit window.editor()->marginRightClicked(3);
+  EXPECT_EQ(script->breakpoints().at(3).condition, "n = 21");
+  EXPECT_EQ(script->breakpoints().at(3).hitCount, 0);
+
+  // Work runs once: from the second hit on, it never pauses.
+  onNextModal<BreakpointDialog>([](BreakpointDialog& dialog) {
+    dialog.conditionEdit()->clear();
+    dialog.hitCountBox()->setValue(2);
+    dialog.accept();
+  });
+  emit window.editor()->marginRightClicked(3);
+  EXPECT_EQ(script->breakpoints().at(3).hitCount, 2);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(script->scriptState(), 0);
+
+  // Without a condition or a hit count it is a plain breakpoint again.
+  onNextModal<BreakpointDialog>([](BreakpointDialog& dialog) {
+    dialog.hitCountBox()->setValue(0);
+    dialog.accept();
+  });
+  emit window.editor()->marginRightClicked(3);
+  EXPECT_EQ(window.editor()->breakpointLines(), QList<int>{3});
+  EXPECT_TRUE(window.editor()->conditionalBreakpointLines().isEmpty());
 }
 
 TEST_F(ScriptDebugging, PauseOnErrorShowsTheErrorAndWaits) {

@@ -19,7 +19,12 @@ class LineNumberArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override { editor_->paintLineNumbers(event); }
   void mousePressEvent(QMouseEvent* event) override {
-    if (const int line = editor_->lineAt(qRound(event->position().y())); line > 0) Q_EMIT editor_->marginClicked(line);
+    const int line = editor_->lineAt(qRound(event->position().y()));
+    if (line <= 0) return;
+    if (event->button() == Qt::RightButton)
+      Q_EMIT editor_->marginRightClicked(line);
+    else
+      Q_EMIT editor_->marginClicked(line);
   }
 
  private:
@@ -62,8 +67,9 @@ void ScriptEditor::setExecutionLine(int line) {
   lineNumberArea_->update();
 }
 
-void ScriptEditor::setBreakpointLines(const QList<int>& lines) {
+void ScriptEditor::setBreakpointLines(const QList<int>& lines, const QList<int>& conditionalLines) {
   breakpointLines_ = lines;
+  conditionalLines_ = conditionalLines;
   lineNumberArea_->update();
 }
 
@@ -125,8 +131,13 @@ void ScriptEditor::paintLineNumbers(QPaintEvent* event) {
         const int size = qMin(lineHeight, height) - 4;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kBreakpointColour);
+        if (conditionalLines_.contains(line)) {
+          painter.setPen(QPen(kBreakpointColour, 2));
+          painter.setBrush(palette().color(QPalette::Base));
+        } else {
+          painter.setPen(Qt::NoPen);
+          painter.setBrush(kBreakpointColour);
+        }
         painter.drawEllipse(2, top + (height - size) / 2, size, size);
         painter.restore();
       }

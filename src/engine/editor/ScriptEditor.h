@@ -18,9 +18,11 @@ class ScriptEditor final : public QPlainTextEdit {
   void setExecutionLine(int line);
   int executionLine() const { return executionLine_; }
 
-  // Lines drawn with a breakpoint mark in the margin.
-  void setBreakpointLines(const QList<int>& lines);
+  // Lines drawn with a breakpoint mark in the margin; the conditional ones
+  // (a condition or a hit count) are drawn as a ring.
+  void setBreakpointLines(const QList<int>& lines, const QList<int>& conditionalLines = {});
   const QList<int>& breakpointLines() const { return breakpointLines_; }
+  const QList<int>& conditionalBreakpointLines() const { return conditionalLines_; }
   int caretLine() const;
 
   int lineNumberAreaWidth() const;
@@ -30,6 +32,7 @@ class ScriptEditor final : public QPlainTextEdit {
 
  Q_SIGNALS:
   void marginClicked(int line);
+  void marginRightClicked(int line);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -42,6 +45,7 @@ class ScriptEditor final : public QPlainTextEdit {
   ScriptHighlighter* highlighter_;
   int executionLine_ = 0;
   QList<int> breakpointLines_;
+  QList<int> conditionalLines_;
 };
 
 }  // namespace tarvix::engine

@@ -378,7 +378,7 @@ void IxoScript::makeWindow() {
     else
       w->appendOutput(line.text);
   }
-  w->setBreakpointLines(breakpointLines());
+  w->setBreakpoints(breakpoints_);
   w->setPauseOnError(pauseOnError_);
   refreshStartupBox();
   refreshWindow();
@@ -386,6 +386,8 @@ void IxoScript::makeWindow() {
   QObject::connect(w, &ScriptWindow::stepOutRequested, w, [this] { stepOut(); });
   QObject::connect(w, &ScriptWindow::runToCursorRequested, w, [this](int line) { runToLine(line); });
   QObject::connect(w, &ScriptWindow::breakpointToggled, w, [this](int line) { toggleBreakpoint(line); });
+  QObject::connect(w, &ScriptWindow::breakpointEdited, w,
+                   [this](int line, const script::Breakpoint& point) { setBreakpoint(line, point); });
   QObject::connect(w, &ScriptWindow::pauseOnErrorToggled, w, [this](bool on) { setPauseOnError(on); });
   QObject::connect(w, &ScriptWindow::startRequested, w, [this](int mode) { startScript(mode); });
   QObject::connect(w, &ScriptWindow::stopRequested, w, [this](int mode) { stopScript(mode); });

@@ -37,7 +37,7 @@ void IxoScript::toggleBreakpoint(int line) {
 }
 
 void IxoScript::breakpointsChanged() {
-  if (window_) window_->setBreakpointLines(breakpointLines());
+  if (window_) window_->setBreakpoints(breakpoints_);
   if (breakpointObserver_) breakpointObserver_();
 }
 

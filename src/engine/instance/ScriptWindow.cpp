@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/editor/ScriptEditor.h"
+#include "engine/instance/BreakpointDialog.h"
 #include "engine/instance/DebugPanes.h"
 #include "engine/texts/EngineTexts.h"
 
@@ -63,6 +64,7 @@ const std::vector<Command>& debugBarCommands() {
       {QStringLiteral("tlbar.stepout"), &EngineTexts::stepOut, Qt::SHIFT | Qt::Key_F11},
       {QStringLiteral("tlbar.runtocursor"), &EngineTexts::runToCursor, Qt::CTRL | Qt::Key_F10},
       {QStringLiteral("tlbar.breakpoint"), &EngineTexts::toggleBreakpoint, Qt::Key_F9},
+      {QStringLiteral("tlbar.breakpointsettings"), &EngineTexts::breakpointSettings, Qt::CTRL | Qt::Key_F9},
       {QStringLiteral("tlbar.pauseonerror"), &EngineTexts::pauseOnError, {}},
   };
   return commands;
@@ -131,11 +133,14 @@ ScriptWindow::ScriptWindow(QWidget* parent)
   connect(command(QStringLiteral("tlbar.continue")), &QAction::triggered, this, [this] { Q_EMIT startRequested(1); });
   connect(command(QStringLiteral("tlbar.breakpoint")), &QAction::triggered, this,
           [this] { Q_EMIT breakpointToggled(editor_->caretLine()); });
+  connect(command(QStringLiteral("tlbar.breakpointsettings")), &QAction::triggered, this,
+          [this] { editBreakpoint(editor_->caretLine()); });
   command(QStringLiteral("tlbar.pauseonerror"))->setCheckable(true);
   connect(command(QStringLiteral("tlbar.pauseonerror")), &QAction::toggled, this, [this](bool on) {
     if (!loadingText_) Q_EMIT pauseOnErrorToggled(on);
   });
   connect(editor_, &ScriptEditor::marginClicked, this, &ScriptWindow::breakpointToggled);
+  connect(editor_, &ScriptEditor::marginRightClicked, this, &ScriptWindow::editBreakpoint);
   connect(debugPanes_, &DebugPanes::frameLineChosen, editor_, &ScriptEditor::setExecutionLine);
   connect(debugPanes_, &DebugPanes::message, this, [this](const QString& text, bool error) {
     if (error)
@@ -204,7 +209,21 @@ void ScriptWindow::setStartupProcedure(const QString& name) {
   loadingText_ = false;
 }
 
-void ScriptWindow::setBreakpointLines(const QList<int>& lines) { editor_->setBreakpointLines(lines); }
+void ScriptWindow::setBreakpoints(const std::map<int, script::Breakpoint>& breakpoints) {
+  breakpoints_ = breakpoints;
+  QList<int> lines, conditional;
+  for (const auto& [line, point] : breakpoints) {
+    lines << line;
+    if (!point.condition.isEmpty() || point.hitCount > 1) conditional << line;
+  }
+  editor_->setBreakpointLines(lines, conditional);
+}
+
+void ScriptWindow::editBreakpoint(int line) {
+  const auto found = breakpoints_.find(line);
+  BreakpointDialog dialog(line, found == breakpoints_.end() ? script::Breakpoint{} : found->second, this);
+  if (dialog.exec() == QDialog::Accepted) Q_EMIT breakpointEdited(line, dialog.breakpoint());
+}
 
 void ScriptWindow::setPauseOnError(bool on) {
   loadingText_ = true;

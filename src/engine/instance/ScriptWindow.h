@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <map>
+
+#include "engine/language/Breakpoints.h"
 
 class QAction;
 class QComboBox;
@@ -26,7 +29,7 @@ struct ScriptWindowCommand;
 // "menu.file.exit", "tlbar.start", "tlbar.cycle", "tlbar.stepover",
 // "tlbar.pause", "tlbar.stop", "tlbar.endcycle", "tlbar.startup",
 // "tlbar.stepinto", "tlbar.stepout", "tlbar.runtocursor", "tlbar.continue",
-// "tlbar.breakpoint", "tlbar.pauseonerror".
+// "tlbar.breakpoint", "tlbar.breakpointsettings", "tlbar.pauseonerror".
 //
 // Under the editor, the debugging panes show the paused script.
 class ScriptWindow final : public QMainWindow {
@@ -53,9 +56,13 @@ class ScriptWindow final : public QMainWindow {
   // line to mark (0 for none).
   void setRunState(int state, int line);
 
-  // Debugging: the margin's breakpoint marks, the Pause on Error option and
-  // the paused fiber the panes show (nullptr when not paused).
-  void setBreakpointLines(const QList<int>& lines);
+  // Debugging: the breakpoints (the margin's marks and what the settings
+  // dialog starts from), the Pause on Error option and the paused fiber the
+  // panes show (nullptr when not paused).
+  void setBreakpoints(const std::map<int, script::Breakpoint>& breakpoints);
+  // Opens the settings dialog of the breakpoint on the line (a new one when
+  // the line has none); OK sends breakpointEdited.
+  void editBreakpoint(int line);
   void setPauseOnError(bool on);
   void setPausedFiber(script::Execution* fiber);
   DebugPanes* debugPanes() const { return debugPanes_; }
@@ -75,6 +82,7 @@ class ScriptWindow final : public QMainWindow {
   void stepOutRequested();
   void runToCursorRequested(int line);
   void breakpointToggled(int line);
+  void breakpointEdited(int line, const script::Breakpoint& breakpoint);
   void pauseOnErrorToggled(bool on);
 
  protected:
@@ -91,6 +99,7 @@ class ScriptWindow final : public QMainWindow {
   DebugPanes* debugPanes_;
   QHash<QString, QAction*> commands_;
   QHash<QString, bool> allowed_;  // what setItemEnabled said, by command name
+  std::map<int, script::Breakpoint> breakpoints_;
   int state_ = 0;
   bool loadingText_ = false;
 };

@@ -40,6 +40,12 @@ struct EngineTexts {
   QString executedText = QStringLiteral("(Execute text)");
   QString newWatch = QStringLiteral("(type an expression to watch)");
   QString valueRefused = QStringLiteral("%1 was not changed: %2");
+  QString breakpointSettings = QStringLiteral("Breakpoint Settings...");
+  QString breakpointTitle = QStringLiteral("Breakpoint on Line %1");
+  QString breakpointCondition = QStringLiteral("Condition:");
+  QString breakpointAlways = QStringLiteral("(empty: pause every time)");
+  QString breakpointHitCount = QStringLiteral("Pause from hit:");
+  QString breakpointEveryHit = QStringLiteral("every hit");
   QString startProcedure = QStringLiteral(" Start procedure: ");
   QString output = QStringLiteral("Output");
   QString untitled = QStringLiteral("(Untitled)");
