@@ -61,6 +61,8 @@ bool Project::AddIxoScript(const QString& strPath, const QString& strStartup, bo
       addObject(*script, QStringLiteral("Csv"), sheetObject_.get());
       for (const auto& [name, object] : hostObjects_) addObject(*script, name, object.get());
       logRuns(*script, *this);
+      // Breakpoints are saved with the project, so changing one is a change to it.
+      script->setBreakpointObserver([this] { setModified(true); });
       const bool encoded = GetExtension(strPath).compare(u"vbe", Qt::CaseInsensitive) == 0;
       if (!strStartup.isEmpty()) script->setStartupProcedure(strStartup);
       if (!strSrc.isEmpty()) script->call(u"SourceText", CallKind::PropertyLet, {Variant(strSrc)});

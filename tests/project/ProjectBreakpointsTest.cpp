@@ -31,8 +31,11 @@ TEST_F(ProjectBreakpoints, KeptPerScriptThroughSaveAndOpen) {
   ASSERT_EQ(script->breakpointLines(), (QList<int>{2, 3}));
   EXPECT_EQ(script->breakpoints().at(3).hitCount, 5);
   EXPECT_EQ(script->breakpoints().at(3).condition, QStringLiteral("x = 1, y"));
+  EXPECT_FALSE(project->isModified());
 
+  // A changed breakpoint is a change to the project: closing asks to save it.
   script->clearBreakpoint(2);
+  EXPECT_TRUE(project->isModified());
   script->setBreakpoint(4);
   const QString saved = path(QStringLiteral("saved.ixp"));
   ASSERT_TRUE(project->SaveProject(saved));
