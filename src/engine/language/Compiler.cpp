@@ -642,7 +642,7 @@ class ProcCompiler {
       return false;
     for (const ExprPtr& a : e->args)
       if (!a) return false;
-    t = resolve(e->object->name);
+    t = resolveCallee(e->object->name);
     return t.isVariable();
   }
 
