@@ -291,6 +291,48 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
   return true;
 }
 
+// Division of Doubles, Longs and Integers (always a Double); a zero divisor
+// and a result out of range take the general path, which raises the error.
+inline bool fastDivide(Variant& l, const Variant& r) {
+  const VarType tl = l.type(), tr = r.type();
+  if (!((tl == VarType::Double || isIntegral(tl)) && (tr == VarType::Double || isIntegral(tr)))) return false;
+  const double x = tl == VarType::Double ? l.rawDouble() : intOf(l);
+  const double y = tr == VarType::Double ? r.rawDouble() : intOf(r);
+  if (y == 0) return false;
+  const double q = x / y;
+  if (!std::isfinite(q)) return false;
+  l.overwritePlain(Variant(q));
+  return true;
+}
+
+// And, Or and Xor on two Booleans, two Integers or two Longs, into l: the
+// result has their type. Anything else (Null, Empty, mixed types, text)
+// takes the general rules.
+template <Op op>
+inline bool fastLogic(Variant& l, const Variant& r) {
+  const VarType t = l.type();
+  if (t != r.type()) return false;
+  if (t == VarType::Boolean) {
+    const bool x = l.rawBool(), y = r.rawBool();
+    l.overwritePlain(Variant(op == Op::And ? x && y : op == Op::Or ? x || y : x != y));
+    return true;
+  }
+  if (!isIntegral(t)) return false;
+  const std::int32_t x = intOf(l), y = intOf(r);
+  const std::int32_t v = op == Op::And ? x & y : op == Op::Or ? x | y : x ^ y;
+  l.overwritePlain(t == VarType::Integer ? Variant(static_cast<std::int16_t>(v)) : Variant(v));
+  return true;
+}
+
+inline bool fastNot(Variant& v) {
+  switch (v.type()) {
+    case VarType::Boolean: v.overwritePlain(Variant(!v.rawBool())); return true;
+    case VarType::Integer: v.overwritePlain(Variant(static_cast<std::int16_t>(~v.rawInteger()))); return true;
+    case VarType::Long: v.overwritePlain(Variant(~v.rawLong())); return true;
+    default: return false;
+  }
+}
+
 inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) {
   const VarType ta = a.type(), tb = b.type();
   if (!((ta == VarType::Double || isIntegral(ta)) && (tb == VarType::Double || isIntegral(tb)))) return false;
@@ -656,7 +698,7 @@ inline Variant* Execution::assignNonArray(const Variant& v, Variant* args, int a
 Variant* Execution::newObject(int classIndex, Variant* sp) {
   const ScriptClass& cls = *runtime_.program.classes[classIndex];
   runtime_.cycles.collectWhenDue();
-  Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
+  Ref<ScriptObject> obj(ScriptObject::make(runtime_, cls));
   if (cls.initialize < 0) {
     *sp = Variant(static_cast<DispatchObject*>(obj.get()));
     return sp + 1;
@@ -1539,14 +1581,36 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_COMPARE_JUMP
 #undef TARVIX_COMPARE_JUMP_WHEN
       TARVIX_OP(Divide)
+        if (fastDivide(sp[-2], sp[-1])) {
+          *--sp = Variant();
+          TARVIX_NEXT();
+        }
+        goto generalBinary;
+      TARVIX_OP(Is) {
+        const Variant& l = sp[-2].deref();
+        const Variant& r = sp[-1].deref();
+        if (!l.isObject() || !r.isObject()) raiseError(ErrorNumber::ObjectRequired);
+        const bool same = l.rawObject() == r.rawObject();
+        sp[-2] = Variant(same);
+        *--sp = Variant();
+        TARVIX_NEXT();
+      }
+#define TARVIX_LOGIC(NAME)                      \
+  TARVIX_OP(NAME)                               \
+    if (fastLogic<Op::NAME>(sp[-2], sp[-1])) {  \
+      *--sp = Variant();                        \
+      TARVIX_NEXT();                            \
+    }                                           \
+    goto generalBinary;
+      TARVIX_LOGIC(And)
+      TARVIX_LOGIC(Or)
+      TARVIX_LOGIC(Xor)
+#undef TARVIX_LOGIC
       TARVIX_OP(Power)
       TARVIX_OP(Concat)
-      TARVIX_OP(Is)
-      TARVIX_OP(And)
-      TARVIX_OP(Or)
-      TARVIX_OP(Xor)
       TARVIX_OP(Eqv)
-      TARVIX_OP(Imp) {
+      TARVIX_OP(Imp)
+      generalBinary: {
         Variant& l = sp[-2];
         Variant& r = sp[-1];
         l = arith(TARVIX_THIS_OP(), l, r);
@@ -1578,7 +1642,9 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (base[*ip++].deref().isObject()) ip = TARVIX_CODE() + a;
         TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
-      TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
+      TARVIX_OP(Not)
+        if (!fastNot(sp[-1])) sp[-1] = ops::logicalNot(sp[-1]);
+        TARVIX_NEXT();
       TARVIX_OP(AppendLocal) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();
