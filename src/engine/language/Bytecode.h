@@ -88,6 +88,11 @@ enum class Op : std::uint8_t {
   JumpIfLessEqualLocalConst, JumpIfGreaterEqualLocalConst,
   JumpUnlessEqualLocalConst, JumpUnlessNotEqualLocalConst, JumpUnlessLessLocalConst, JumpUnlessGreaterLocalConst,
   JumpUnlessLessEqualLocalConst, JumpUnlessGreaterEqualLocalConst,
+  // The same in the same order on two operands on the stack, which it pops:
+  // a = target, word 2 = literal sides.
+  JumpIfEqual, JumpIfNotEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual,
+  JumpUnlessEqual, JumpUnlessNotEqual, JumpUnlessLess, JumpUnlessGreater, JumpUnlessLessEqual,
+  JumpUnlessGreaterEqual,
   Negate, Not,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
@@ -150,7 +155,10 @@ inline constexpr int opLength(Op op) {
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
     case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
     case Op::IntDivideLocalConst: case Op::ModLocalConst: case Op::AddConstToLocal: case Op::StoreLocalConst:
-    case Op::JumpIfObjectLocal: case Op::CopyLocal:
+    case Op::JumpIfObjectLocal: case Op::CopyLocal: case Op::JumpIfEqual: case Op::JumpIfNotEqual:
+    case Op::JumpIfLess: case Op::JumpIfGreater: case Op::JumpIfLessEqual: case Op::JumpIfGreaterEqual:
+    case Op::JumpUnlessEqual: case Op::JumpUnlessNotEqual: case Op::JumpUnlessLess: case Op::JumpUnlessGreater:
+    case Op::JumpUnlessLessEqual: case Op::JumpUnlessGreaterEqual:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:

@@ -243,9 +243,27 @@ class ProcCompiler {
       word(sides);
       return at;
     }
+    if (const std::optional<Op> fused = plainComparisonJump(op)) {
+      // A comparison of two computed operands: the jump pops them both.
+      const int at = lastPlainBinary_;
+      const std::uint32_t sides = static_cast<std::uint32_t>(operandOf(proc_.code[at]));
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastPlainBinary_ = -1;
+      gen(*fused, 0, delta);
+      word(sides);
+      return at;
+    }
     int at = here();
     gen(op, 0, delta);
     return at;
+  }
+  // The fused form of a comparison of two stack operands just emitted, followed by op.
+  std::optional<Op> plainComparisonJump(Op op) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastPlainBinary_ != here() - 1) return std::nullopt;
+    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]);
+    if (comparison < Op::Equal || comparison > Op::GreaterEqual) return std::nullopt;
+    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::Equal);
+    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqual : Op::JumpUnlessEqual) + offset);
   }
   // The compare-and-jump that reads its left operand from a local; both sets are in the same order.
   static Op onLocal(Op fused) {

@@ -448,9 +448,10 @@ inline bool truth(const Variant& v) {
 // without making the Boolean first.
 template <Op op>
 inline bool comparesTrue(const Variant& l, const Variant& r, int sides) {
-  if (isIntegral(l.type()) && isIntegral(r.type())) {
-    return *compared(op, intOf(l), intOf(r));
-  }
+  const VarType tl = l.type(), tr = r.type();
+  if (isIntegral(tl) && isIntegral(tr)) return *compared(op, intOf(l), intOf(r));
+  if ((tl == VarType::Double || isIntegral(tl)) && (tr == VarType::Double || isIntegral(tr)))
+    return *compared(op, tl == VarType::Double ? l.rawDouble() : intOf(l), tr == VarType::Double ? r.rawDouble() : intOf(r));
   return truth(binary<op>(l, r, sides));
 }
 template <Op op>
@@ -1070,6 +1071,18 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreaterLocalConst) \
   X(JumpUnlessLessEqualLocalConst) \
   X(JumpUnlessGreaterEqualLocalConst) \
+  X(JumpIfEqual) \
+  X(JumpIfNotEqual) \
+  X(JumpIfLess) \
+  X(JumpIfGreater) \
+  X(JumpIfLessEqual) \
+  X(JumpIfGreaterEqual) \
+  X(JumpUnlessEqual) \
+  X(JumpUnlessNotEqual) \
+  X(JumpUnlessLess) \
+  X(JumpUnlessGreater) \
+  X(JumpUnlessLessEqual) \
+  X(JumpUnlessGreaterEqual) \
   X(Negate) \
   X(Not) \
   X(AppendLocal) \
@@ -1560,6 +1573,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     const bool t = comparesTrue<Op::NAME>(sp[-1], right, sides);         \
     *--sp = Variant();                                                   \
     if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
+  TARVIX_OP(KIND##NAME) {                                                \
+    const bool t = comparesTrue<Op::NAME>(sp[-2], sp[-1], static_cast<int>(*ip++)); \
+    *--sp = Variant();                                                   \
+    *--sp = Variant();                                                   \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                               \
     TARVIX_NEXT();                                                       \
   }                                                                      \
   TARVIX_OP(KIND##NAME##LocalConst) {                                    \
