@@ -65,6 +65,9 @@ enum class Op : std::uint8_t {
   // The arithmetic with a local variable as its left operand, read after the
   // right one (which cannot change it): a = slot.
   AddLeftLocal, SubtractLeftLocal, MultiplyLeftLocal, IntDivideLeftLocal, ModLeftLocal,
+  // The arithmetic on two locals read in place, pushing the result: a = slot
+  // of the left operand, word 2 = slot of the right one.
+  AddLocals, SubtractLocals, MultiplyLocals, IntDivideLocals, ModLocals,
   // x = x + value for a local x: a = slot; pops the value.
   AddToLocal,
   // x = x + constant for a local x: a = constant index, word 2 = slot.
@@ -93,6 +96,11 @@ enum class Op : std::uint8_t {
   JumpIfEqual, JumpIfNotEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual,
   JumpUnlessEqual, JumpUnlessNotEqual, JumpUnlessLess, JumpUnlessGreater, JumpUnlessLessEqual,
   JumpUnlessGreaterEqual,
+  // The same in the same order on two locals read in place: a = target,
+  // word 2 = slot of the left operand, word 3 = slot of the right one.
+  JumpIfEqualLocals, JumpIfNotEqualLocals, JumpIfLessLocals, JumpIfGreaterLocals, JumpIfLessEqualLocals,
+  JumpIfGreaterEqualLocals, JumpUnlessEqualLocals, JumpUnlessNotEqualLocals, JumpUnlessLessLocals,
+  JumpUnlessGreaterLocals, JumpUnlessLessEqualLocals, JumpUnlessGreaterEqualLocals,
   Negate, Not,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
@@ -158,13 +166,18 @@ inline constexpr int opLength(Op op) {
     case Op::JumpIfObjectLocal: case Op::CopyLocal: case Op::JumpIfEqual: case Op::JumpIfNotEqual:
     case Op::JumpIfLess: case Op::JumpIfGreater: case Op::JumpIfLessEqual: case Op::JumpIfGreaterEqual:
     case Op::JumpUnlessEqual: case Op::JumpUnlessNotEqual: case Op::JumpUnlessLess: case Op::JumpUnlessGreater:
-    case Op::JumpUnlessLessEqual: case Op::JumpUnlessGreaterEqual:
+    case Op::JumpUnlessLessEqual: case Op::JumpUnlessGreaterEqual: case Op::AddLocals: case Op::SubtractLocals:
+    case Op::MultiplyLocals: case Op::IntDivideLocals: case Op::ModLocals:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:
     case Op::JumpIfLessEqualConst: case Op::JumpIfGreaterEqualConst: case Op::JumpUnlessEqualConst:
     case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
-    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst:
+    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst: case Op::JumpIfEqualLocals:
+    case Op::JumpIfNotEqualLocals: case Op::JumpIfLessLocals: case Op::JumpIfGreaterLocals:
+    case Op::JumpIfLessEqualLocals: case Op::JumpIfGreaterEqualLocals: case Op::JumpUnlessEqualLocals:
+    case Op::JumpUnlessNotEqualLocals: case Op::JumpUnlessLessLocals: case Op::JumpUnlessGreaterLocals:
+    case Op::JumpUnlessLessEqualLocals: case Op::JumpUnlessGreaterEqualLocals:
       return 3;
     case Op::JumpIfEqualLocalConst: case Op::JumpIfNotEqualLocalConst: case Op::JumpIfLessLocalConst:
     case Op::JumpIfGreaterLocalConst: case Op::JumpIfLessEqualLocalConst: case Op::JumpIfGreaterEqualLocalConst:

@@ -101,6 +101,18 @@ std::optional<Op> localForm(Op op) {
   }
 }
 
+// The form that reads both operands from locals, for the arithmetic.
+std::optional<Op> localsForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddLocals;
+    case Op::Subtract: return Op::SubtractLocals;
+    case Op::Multiply: return Op::MultiplyLocals;
+    case Op::IntDivide: return Op::IntDivideLocals;
+    case Op::Mod: return Op::ModLocals;
+    default: return std::nullopt;
+  }
+}
+
 // The form that reads its left operand from a local, for the arithmetic.
 std::optional<Op> leftLocalForm(Op op) {
   switch (op) {
@@ -244,8 +256,19 @@ class ProcCompiler {
       return at;
     }
     if (const std::optional<Op> fused = plainComparisonJump(op)) {
-      // A comparison of two computed operands: the jump pops them both.
       const int at = lastPlainBinary_;
+      if (lastLocalLoad_ == at - 1 && previousLocalLoad_ == at - 2) {
+        // Both operands were just loaded from locals: the jump reads them in place.
+        const std::uint32_t right = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 1)]));
+        const std::uint32_t left = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 2)]));
+        proc_.code.resize(static_cast<std::size_t>(at - 2));
+        lastPlainBinary_ = lastLocalLoad_ = previousLocalLoad_ = -1;
+        gen(onLocals(*fused), 0, delta);
+        word(left);
+        word(right);
+        return at - 2;
+      }
+      // A comparison of two computed operands: the jump pops them both.
       const std::uint32_t sides = static_cast<std::uint32_t>(operandOf(proc_.code[at]));
       proc_.code.resize(static_cast<std::size_t>(at));
       lastPlainBinary_ = -1;
@@ -256,6 +279,13 @@ class ProcCompiler {
     int at = here();
     gen(op, 0, delta);
     return at;
+  }
+  // The compare-and-jump that reads both operands from locals; both sets are in the same order.
+  static Op onLocals(Op fused) {
+    static_assert(static_cast<int>(Op::JumpUnlessGreaterEqualLocals) - static_cast<int>(Op::JumpIfEqualLocals) ==
+                  static_cast<int>(Op::JumpUnlessGreaterEqual) - static_cast<int>(Op::JumpIfEqual));
+    return static_cast<Op>(static_cast<int>(fused) - static_cast<int>(Op::JumpIfEqual) +
+                           static_cast<int>(Op::JumpIfEqualLocals));
   }
   // The fused form of a comparison of two stack operands just emitted, followed by op.
   std::optional<Op> plainComparisonJump(Op op) const {
@@ -437,6 +467,7 @@ class ProcCompiler {
     else gen(t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField, t.index, 1);
   }
   void loadLocal(int slot) {
+    previousLocalLoad_ = lastLocalLoad_ == here() - 1 ? lastLocalLoad_ : -1;
     lastLocalLoad_ = here();
     gen(Op::LoadLocal, slot, 1);
   }
@@ -556,6 +587,15 @@ class ProcCompiler {
     }
     expr(right);
     if (const std::optional<Op> onLocal = localForm(op); onLocal && lastLocalLoad_ == here() - 1) {
+      if (previousLocalLoad_ == lastLocalLoad_ - 1) {
+        // Both operands were just loaded from locals: both are read in place.
+        const std::int32_t right = takeLocalLoad();
+        lastLocalLoad_ = previousLocalLoad_;
+        const std::int32_t left = takeLocalLoad();
+        gen(*localsForm(op), left, -1);
+        word(static_cast<std::uint32_t>(right));
+        return;
+      }
       // The right operand was just loaded from a local: read it in place.
       gen(*onLocal, takeLocalLoad(), -1);
       return;
@@ -1472,6 +1512,7 @@ class ProcCompiler {
   int depth_ = 0;
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
+  int previousLocalLoad_ = -1;  // the LoadLocal right before that one, if there was one
   int lastConstPush_ = -1;   // where the last PushConst was emitted
   int lastPlainBinary_ = -1; // where the last binary operation on two stack operands was emitted
 };

@@ -439,6 +439,14 @@ inline void binaryRightLocal(Variant& dst, const Variant& left, const Variant& l
   binaryInto<op>(dst, left, copy, 0);
 }
 
+// The same with both operands locals read in place.
+template <Op op>
+inline void binaryLocals(Variant& dst, const Variant& left, const Variant& right) {
+  if (!left.isObject() && !right.isObject()) return binaryInto<op>(dst, left, right, 0);
+  const Variant l(left), r(right);
+  binaryInto<op>(dst, l, r, 0);
+}
+
 inline bool truth(const Variant& v) {
   if (v.type() == VarType::Boolean) return v.rawBool();
   return ops::isTrue(v.isObject() ? v.resolved() : v);
@@ -459,6 +467,12 @@ inline bool comparesTrueLeftLocal(const Variant& local, const Variant& r, int si
   if (!local.isObject()) return comparesTrue<op>(local, r, sides);
   const Variant copy(local);
   return comparesTrue<op>(copy, r, sides);
+}
+template <Op op>
+inline bool comparesTrueLocals(const Variant& left, const Variant& right) {
+  if (!left.isObject() && !right.isObject()) return comparesTrue<op>(left, right, 0);
+  const Variant l(left), r(right);
+  return comparesTrue<op>(l, r, 0);
 }
 
 // Appends without copying when the text is not shared (when Variant offers it).
@@ -1042,6 +1056,11 @@ bool Execution::sliceCheck() {
   X(MultiplyLeftLocal) \
   X(IntDivideLeftLocal) \
   X(ModLeftLocal) \
+  X(AddLocals) \
+  X(SubtractLocals) \
+  X(MultiplyLocals) \
+  X(IntDivideLocals) \
+  X(ModLocals) \
   X(AddToLocal) \
   X(AddConstToLocal) \
   X(StoreLocalConst) \
@@ -1083,6 +1102,18 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreater) \
   X(JumpUnlessLessEqual) \
   X(JumpUnlessGreaterEqual) \
+  X(JumpIfEqualLocals) \
+  X(JumpIfNotEqualLocals) \
+  X(JumpIfLessLocals) \
+  X(JumpIfGreaterLocals) \
+  X(JumpIfLessEqualLocals) \
+  X(JumpIfGreaterEqualLocals) \
+  X(JumpUnlessEqualLocals) \
+  X(JumpUnlessNotEqualLocals) \
+  X(JumpUnlessLessLocals) \
+  X(JumpUnlessGreaterLocals) \
+  X(JumpUnlessLessEqualLocals) \
+  X(JumpUnlessGreaterEqualLocals) \
   X(Negate) \
   X(Not) \
   X(AppendLocal) \
@@ -1549,7 +1580,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     binaryLeftLocal<Op::NAME>(*sp, base[*ip++].deref(), constants[a], 0); \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
-  }
+  }                                                                  \
+  TARVIX_OP(NAME##Locals)                                            \
+    binaryLocals<Op::NAME>(*sp, base[a].deref(), base[*ip++].deref()); \
+    ++sp;                                                            \
+    TARVIX_NEXT();
       TARVIX_ARITHMETIC(Add)
       TARVIX_ARITHMETIC(Subtract)
       TARVIX_ARITHMETIC(Multiply)
@@ -1579,6 +1614,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     const bool t = comparesTrue<Op::NAME>(sp[-2], sp[-1], static_cast<int>(*ip++)); \
     *--sp = Variant();                                                   \
     *--sp = Variant();                                                   \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                               \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
+  TARVIX_OP(KIND##NAME##Locals) {                                        \
+    const bool t = comparesTrueLocals<Op::NAME>(base[ip[0]].deref(), base[ip[1]].deref()); \
+    ip += 2;                                                             \
     if (t == WHEN) ip = TARVIX_CODE() + a;                               \
     TARVIX_NEXT();                                                       \
   }                                                                      \

@@ -11,7 +11,7 @@ bool jumpsToOperand(Op op) {
     case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::SkipTo:
       return true;
     default:
-      return op >= Op::JumpIfEqualConst && op <= Op::JumpUnlessGreaterEqual;
+      return op >= Op::JumpIfEqualConst && op <= Op::JumpUnlessGreaterEqualLocals;
   }
 }
 
