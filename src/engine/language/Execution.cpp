@@ -482,6 +482,31 @@ bool appendInPlace(V& target, const QString& text) {
   else return false;
 }
 
+// obj.field and obj.field = value on a public field of a script object,
+// done in place: the new stack top, or nullptr when the member is anything
+// else (a property, a method, an element of an array field, a private
+// field) or the value is an object to be read through its default member;
+// those take the call. slot holds the object until the access is done.
+inline Variant* accessField(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc) {
+  if (id <= 0) return nullptr;
+  const ScriptClass::Member& m = so->scriptClass().members[static_cast<std::size_t>(id - 1)];
+  if (m.field < 0 || !m.isPublic) return nullptr;
+  Variant& field = so->fields()[static_cast<std::size_t>(m.field)];
+  if (argc == 0 && (kind == CallKind::PropertyGet || kind == CallKind::Method)) {
+    Variant value(field);
+    *slot = std::move(value);
+    return slot + 1;
+  }
+  if (argc != 1) return nullptr;
+  Variant& value = slot[1].deref();
+  if (kind == CallKind::PropertyLet ? value.isObject() : kind != CallKind::PropertySet || !value.isObject())
+    return nullptr;
+  field = value;
+  slot[1] = Variant();
+  *slot = Variant();
+  return slot + 1;
+}
+
 // What a member call site caches its member id for: the class of a script
 // object (so), else the type of the host object.
 const void* cacheKeyOf(DispatchObject* obj, ScriptObject* so) {
@@ -1496,9 +1521,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         f->ip = ip;
         // The slot holds the object until the call is done with it.
-        if (so && &so->runtime() == &runtime_)
+        if (so && &so->runtime() == &runtime_) {
+          if (Variant* top = accessField(so, id, kind, slot, argc)) {
+            sp = top;
+            TARVIX_NEXT();
+          }
           TARVIX_CALLED(callScriptMember(so, id, kind, slot, argc, ResultMode::Push));
-        else
+        } else
           TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
         TARVIX_NEXT();
       }
