@@ -60,6 +60,10 @@ enum class Op : std::uint8_t {
   // The arithmetic with a constant on a local variable, without pushing it
   // first: a = constant index, word 2 = slot.
   AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
+  // The comparison of a local variable with a constant: a = constant index,
+  // word 2 = slot, word 3 = the literal sides.
+  EqualLocalConst, NotEqualLocalConst, LessLocalConst, GreaterLocalConst, LessEqualLocalConst,
+  GreaterEqualLocalConst,
   // The arithmetic with a local variable as its right operand: a = slot.
   AddLocal, SubtractLocal, MultiplyLocal, IntDivideLocal, ModLocal,
   // The arithmetic with a local variable as its left operand, read after the
@@ -102,6 +106,9 @@ enum class Op : std::uint8_t {
   JumpIfGreaterEqualLocals, JumpUnlessEqualLocals, JumpUnlessNotEqualLocals, JumpUnlessLessLocals,
   JumpUnlessGreaterLocals, JumpUnlessLessEqualLocals, JumpUnlessGreaterEqualLocals,
   Negate, Not,
+  // Not and a conditional jump in one: a = target; pops the operand and jumps
+  // when Not of it is False or Null (NotJumpIfFalse), or True (NotJumpIfTrue).
+  NotJumpIfFalse, NotJumpIfTrue,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
   // For loops; a = variable reference, word 2 = first of two hidden slots
@@ -173,7 +180,9 @@ inline constexpr int opLength(Op op) {
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:
     case Op::JumpIfLessEqualConst: case Op::JumpIfGreaterEqualConst: case Op::JumpUnlessEqualConst:
     case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
-    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst: case Op::JumpIfEqualLocals:
+    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst: case Op::EqualLocalConst:
+    case Op::NotEqualLocalConst: case Op::LessLocalConst: case Op::GreaterLocalConst: case Op::LessEqualLocalConst:
+    case Op::GreaterEqualLocalConst: case Op::JumpIfEqualLocals:
     case Op::JumpIfNotEqualLocals: case Op::JumpIfLessLocals: case Op::JumpIfGreaterLocals:
     case Op::JumpIfLessEqualLocals: case Op::JumpIfGreaterEqualLocals: case Op::JumpUnlessEqualLocals:
     case Op::JumpUnlessNotEqualLocals: case Op::JumpUnlessLessLocals: case Op::JumpUnlessGreaterLocals:

@@ -101,6 +101,19 @@ std::optional<Op> localForm(Op op) {
   }
 }
 
+// The comparison of a local with a constant.
+std::optional<Op> comparisonLocalConstForm(Op op) {
+  switch (op) {
+    case Op::EqualConst: return Op::EqualLocalConst;
+    case Op::NotEqualConst: return Op::NotEqualLocalConst;
+    case Op::LessConst: return Op::LessLocalConst;
+    case Op::GreaterConst: return Op::GreaterLocalConst;
+    case Op::LessEqualConst: return Op::LessEqualLocalConst;
+    case Op::GreaterEqualConst: return Op::GreaterEqualLocalConst;
+    default: return std::nullopt;
+  }
+}
+
 // The form that reads both operands from locals, for the arithmetic.
 std::optional<Op> localsForm(Op op) {
   switch (op) {
@@ -255,6 +268,28 @@ class ProcCompiler {
       word(sides);
       return at;
     }
+    if (const std::optional<Op> fused = localComparisonJump(op)) {
+      // A local compared with a constant, then the jump: one instruction.
+      const int at = lastComparison_;
+      const std::uint32_t constantIndex = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at)]));
+      const std::uint32_t slot = proc_.code[static_cast<std::size_t>(at) + 1];
+      const std::uint32_t sides = proc_.code[static_cast<std::size_t>(at) + 2];
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastComparison_ = -1;
+      gen(onLocal(*fused), 0, delta);
+      word(constantIndex);
+      word(sides);
+      word(slot);
+      return at;
+    }
+    if ((op == Op::JumpIfFalse || op == Op::JumpIfTrue) && lastNot_ == here() - 1 &&
+        opOf(proc_.code[static_cast<std::size_t>(lastNot_)]) == Op::Not) {
+      const int at = lastNot_;
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastNot_ = -1;
+      gen(op == Op::JumpIfFalse ? Op::NotJumpIfFalse : Op::NotJumpIfTrue, 0, delta);
+      return at;
+    }
     if (const std::optional<Op> fused = plainComparisonJump(op)) {
       const int at = lastPlainBinary_;
       if (lastLocalLoad_ == at - 1 && previousLocalLoad_ == at - 2) {
@@ -286,6 +321,15 @@ class ProcCompiler {
                   static_cast<int>(Op::JumpUnlessGreaterEqual) - static_cast<int>(Op::JumpIfEqual));
     return static_cast<Op>(static_cast<int>(fused) - static_cast<int>(Op::JumpIfEqual) +
                            static_cast<int>(Op::JumpIfEqualLocals));
+  }
+  // The fused form (on the stack) of a comparison of a local with a constant just emitted, followed by op.
+  std::optional<Op> localComparisonJump(Op op) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ != here() - 3) return std::nullopt;
+    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastComparison_)]);
+    if (comparison < Op::EqualLocalConst || comparison > Op::GreaterEqualLocalConst) return std::nullopt;
+    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::EqualLocalConst);
+    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst) +
+                           offset);
   }
   // The fused form of a comparison of two stack operands just emitted, followed by op.
   std::optional<Op> plainComparisonJump(Op op) const {
@@ -536,6 +580,7 @@ class ProcCompiler {
       case Expr::Kind::Unary:
         expr(*e.object);
         // A plus sign leaves its operand as it is, an object included.
+        if (e.unary == UnaryOp::Not) lastNot_ = here();
         if (e.unary != UnaryOp::Plus) gen(e.unary == UnaryOp::Negate ? Op::Negate : Op::Not, 0, 0);
         return;
       case Expr::Kind::Binary:
@@ -577,6 +622,16 @@ class ProcCompiler {
           lastComparison_ = here();
           gen(*onLocal, constant(*value), 0);
           word(slot);
+          return;
+        }
+        if (const std::optional<Op> compared = comparisonLocalConstForm(*withConstant);
+            compared && lastLocalLoad_ == here() - 1) {
+          // A local compared with a constant: read in place.
+          const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
+          lastComparison_ = here();
+          gen(*compared, constant(*value), 0);
+          word(slot);
+          word(static_cast<std::uint32_t>(sides));
           return;
         }
         lastComparison_ = here();
@@ -1513,6 +1568,7 @@ class ProcCompiler {
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
   int previousLocalLoad_ = -1;  // the LoadLocal right before that one, if there was one
+  int lastNot_ = -1;            // where the last Not was emitted
   int lastConstPush_ = -1;   // where the last PushConst was emitted
   int lastPlainBinary_ = -1; // where the last binary operation on two stack operands was emitted
 };

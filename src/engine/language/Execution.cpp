@@ -1071,6 +1071,12 @@ bool Execution::sliceCheck() {
   X(MultiplyLocalConst) \
   X(IntDivideLocalConst) \
   X(ModLocalConst) \
+  X(EqualLocalConst) \
+  X(NotEqualLocalConst) \
+  X(LessLocalConst) \
+  X(GreaterLocalConst) \
+  X(LessEqualLocalConst) \
+  X(GreaterEqualLocalConst) \
   X(AddLocal) \
   X(SubtractLocal) \
   X(MultiplyLocal) \
@@ -1141,6 +1147,8 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreaterEqualLocals) \
   X(Negate) \
   X(Not) \
+  X(NotJumpIfFalse) \
+  X(NotJumpIfTrue) \
   X(AppendLocal) \
   X(ForPrep) \
   X(ForNext) \
@@ -1575,6 +1583,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     const int sides = static_cast<int>(*ip++);                    \
     binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], sides); \
     TARVIX_NEXT();                                                \
+  }                                                               \
+  TARVIX_OP(NAME##LocalConst) {                                   \
+    binaryLeftLocal<Op::NAME>(*sp, base[ip[0]].deref(), constants[a], static_cast<int>(ip[1])); \
+    ip += 2;                                                      \
+    ++sp;                                                         \
+    TARVIX_NEXT();                                                \
   }
 // Arithmetic operations also have forms that read an operand from a local,
 // and their constant form may store its result into a local.
@@ -1735,6 +1749,16 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
       TARVIX_OP(Not)
         if (!fastNot(sp[-1])) sp[-1] = ops::logicalNot(sp[-1]);
         TARVIX_NEXT();
+      TARVIX_OP(NotJumpIfFalse)
+      TARVIX_OP(NotJumpIfTrue) {
+        const bool ifTrue = TARVIX_THIS_OP() == Op::NotJumpIfTrue;
+        Variant& v = *--sp;
+        if (!fastNot(v)) v = ops::logicalNot(v);
+        const bool t = truth(v);
+        v = Variant();
+        if (t == ifTrue) ip = TARVIX_CODE() + a;
+        TARVIX_NEXT();
+      }
       TARVIX_OP(AppendLocal) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();

@@ -8,7 +8,8 @@ namespace {
 // The instructions whose operand is a jump target.
 bool jumpsToOperand(Op op) {
   switch (op) {
-    case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::SkipTo:
+    case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::SkipTo: case Op::NotJumpIfFalse:
+    case Op::NotJumpIfTrue:
       return true;
     default:
       return op >= Op::JumpIfEqualConst && op <= Op::JumpUnlessGreaterEqualLocals;

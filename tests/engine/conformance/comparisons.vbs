@@ -43,3 +43,21 @@ If Pick(Array(1)) > Pick(0) Then
   Ext.Print "then after the error " & Err.Number
 End If
 On Error GoTo 0
+
+' If Not and Do While Not on values of every kind: Not of a number is its
+' complement (Not 0 is -1, True), Not Null is Null (neither branch's test).
+Dim nv, nots
+nots = ""
+For Each nv In Array(True, False, 0, 5, -1, Null, Empty, "0", 2.5)
+  If Not nv Then nots = nots & "T" Else nots = nots & "F"
+  If Not Pick(nv) = False Then nots = nots & "t" Else nots = nots & "f"
+Next
+Ext.Print nots
+nv = 0
+Do While Not nv >= 3
+  nv = nv + 1
+Loop
+Do Until Not nv < 6
+  nv = nv + 1
+Loop
+Ext.Print "Not loops end at " & nv
