@@ -282,7 +282,7 @@ class ProcCompiler {
       word(slot);
       return at;
     }
-    if ((op == Op::JumpIfFalse || op == Op::JumpIfTrue) && lastNot_ == here() - 1 &&
+    if ((op == Op::JumpIfFalse || op == Op::JumpIfTrue) && lastNot_ >= 0 && lastNot_ == here() - 1 &&
         opOf(proc_.code[static_cast<std::size_t>(lastNot_)]) == Op::Not) {
       const int at = lastNot_;
       proc_.code.resize(static_cast<std::size_t>(at));
@@ -292,7 +292,7 @@ class ProcCompiler {
     }
     if (const std::optional<Op> fused = plainComparisonJump(op)) {
       const int at = lastPlainBinary_;
-      if (lastLocalLoad_ == at - 1 && previousLocalLoad_ == at - 2) {
+      if (previousLocalLoad_ >= 0 && lastLocalLoad_ == at - 1 && previousLocalLoad_ == at - 2) {
         // Both operands were just loaded from locals: the jump reads them in place.
         const std::uint32_t right = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 1)]));
         const std::uint32_t left = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 2)]));
@@ -324,7 +324,8 @@ class ProcCompiler {
   }
   // The fused form (on the stack) of a comparison of a local with a constant just emitted, followed by op.
   std::optional<Op> localComparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ != here() - 3) return std::nullopt;
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ < 0 || lastComparison_ != here() - 3)
+      return std::nullopt;
     const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastComparison_)]);
     if (comparison < Op::EqualLocalConst || comparison > Op::GreaterEqualLocalConst) return std::nullopt;
     const int offset = static_cast<int>(comparison) - static_cast<int>(Op::EqualLocalConst);
@@ -333,7 +334,8 @@ class ProcCompiler {
   }
   // The fused form of a comparison of two stack operands just emitted, followed by op.
   std::optional<Op> plainComparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastPlainBinary_ != here() - 1) return std::nullopt;
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastPlainBinary_ < 0 || lastPlainBinary_ != here() - 1)
+      return std::nullopt;
     const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]);
     if (comparison < Op::Equal || comparison > Op::GreaterEqual) return std::nullopt;
     const int offset = static_cast<int>(comparison) - static_cast<int>(Op::Equal);
@@ -348,7 +350,8 @@ class ProcCompiler {
   }
   // The fused form of the comparison at lastComparison_ followed by op.
   std::optional<Op> comparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ != here() - 2) return std::nullopt;
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ < 0 || lastComparison_ != here() - 2)
+      return std::nullopt;
     const bool ifTrue = op == Op::JumpIfTrue;
     switch (opOf(proc_.code[lastComparison_])) {
       case Op::EqualConst: return ifTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst;
@@ -642,7 +645,7 @@ class ProcCompiler {
     }
     expr(right);
     if (const std::optional<Op> onLocal = localForm(op); onLocal && lastLocalLoad_ == here() - 1) {
-      if (previousLocalLoad_ == lastLocalLoad_ - 1) {
+      if (previousLocalLoad_ >= 0 && previousLocalLoad_ == lastLocalLoad_ - 1) {
         // Both operands were just loaded from locals: both are read in place.
         const std::int32_t right = takeLocalLoad();
         lastLocalLoad_ = previousLocalLoad_;

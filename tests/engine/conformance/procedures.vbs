@@ -83,3 +83,11 @@ Function Tak(x, y, z)
   End If
 End Function
 Ext.Print "tak " & Tak(12, 8, 4)
+' A lone variable or a Not as the condition of a procedure's first statement.
+Function FirstTest(flag)
+  If flag Then FirstTest = "yes" Else FirstTest = "no"
+End Function
+Function FirstNot(flag)
+  If Not flag Then FirstNot = "not" Else FirstNot = "so"
+End Function
+Ext.Print FirstTest(True) & " " & FirstTest(False) & " " & FirstNot(True) & " " & FirstNot(False)
