@@ -60,11 +60,18 @@ enum class Op : std::uint8_t {
   // The arithmetic with a constant on a local variable, without pushing it
   // first: a = constant index, word 2 = slot.
   AddLocalConst, SubtractLocalConst, MultiplyLocalConst, IntDivideLocalConst, ModLocalConst,
+  // The comparison of a local variable with a constant: a = constant index,
+  // word 2 = slot, word 3 = the literal sides.
+  EqualLocalConst, NotEqualLocalConst, LessLocalConst, GreaterLocalConst, LessEqualLocalConst,
+  GreaterEqualLocalConst,
   // The arithmetic with a local variable as its right operand: a = slot.
   AddLocal, SubtractLocal, MultiplyLocal, IntDivideLocal, ModLocal,
   // The arithmetic with a local variable as its left operand, read after the
   // right one (which cannot change it): a = slot.
   AddLeftLocal, SubtractLeftLocal, MultiplyLeftLocal, IntDivideLeftLocal, ModLeftLocal,
+  // The arithmetic on two locals read in place, pushing the result: a = slot
+  // of the left operand, word 2 = slot of the right one.
+  AddLocals, SubtractLocals, MultiplyLocals, IntDivideLocals, ModLocals,
   // x = x + value for a local x: a = slot; pops the value.
   AddToLocal,
   // x = x + constant for a local x: a = constant index, word 2 = slot.
@@ -88,7 +95,20 @@ enum class Op : std::uint8_t {
   JumpIfLessEqualLocalConst, JumpIfGreaterEqualLocalConst,
   JumpUnlessEqualLocalConst, JumpUnlessNotEqualLocalConst, JumpUnlessLessLocalConst, JumpUnlessGreaterLocalConst,
   JumpUnlessLessEqualLocalConst, JumpUnlessGreaterEqualLocalConst,
+  // The same in the same order on two operands on the stack, which it pops:
+  // a = target, word 2 = literal sides.
+  JumpIfEqual, JumpIfNotEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual,
+  JumpUnlessEqual, JumpUnlessNotEqual, JumpUnlessLess, JumpUnlessGreater, JumpUnlessLessEqual,
+  JumpUnlessGreaterEqual,
+  // The same in the same order on two locals read in place: a = target,
+  // word 2 = slot of the left operand, word 3 = slot of the right one.
+  JumpIfEqualLocals, JumpIfNotEqualLocals, JumpIfLessLocals, JumpIfGreaterLocals, JumpIfLessEqualLocals,
+  JumpIfGreaterEqualLocals, JumpUnlessEqualLocals, JumpUnlessNotEqualLocals, JumpUnlessLessLocals,
+  JumpUnlessGreaterLocals, JumpUnlessLessEqualLocals, JumpUnlessGreaterEqualLocals,
   Negate, Not,
+  // Not and a conditional jump in one: a = target; pops the operand and jumps
+  // when Not of it is False or Null (NotJumpIfFalse), or True (NotJumpIfTrue).
+  NotJumpIfFalse, NotJumpIfTrue,
   // s = s & value for a local string: appends in place when not shared.
   AppendLocal,   // a: slot
   // For loops; a = variable reference, word 2 = first of two hidden slots
@@ -150,13 +170,23 @@ inline constexpr int opLength(Op op) {
     case Op::EqualConst: case Op::NotEqualConst: case Op::LessConst: case Op::GreaterConst: case Op::LessEqualConst:
     case Op::GreaterEqualConst: case Op::AddLocalConst: case Op::SubtractLocalConst: case Op::MultiplyLocalConst:
     case Op::IntDivideLocalConst: case Op::ModLocalConst: case Op::AddConstToLocal: case Op::StoreLocalConst:
-    case Op::JumpIfObjectLocal: case Op::CopyLocal:
+    case Op::JumpIfObjectLocal: case Op::CopyLocal: case Op::JumpIfEqual: case Op::JumpIfNotEqual:
+    case Op::JumpIfLess: case Op::JumpIfGreater: case Op::JumpIfLessEqual: case Op::JumpIfGreaterEqual:
+    case Op::JumpUnlessEqual: case Op::JumpUnlessNotEqual: case Op::JumpUnlessLess: case Op::JumpUnlessGreater:
+    case Op::JumpUnlessLessEqual: case Op::JumpUnlessGreaterEqual: case Op::AddLocals: case Op::SubtractLocals:
+    case Op::MultiplyLocals: case Op::IntDivideLocals: case Op::ModLocals:
       return 2;
     case Op::CallMember: case Op::ForPrep: case Op::ForEachPrep: case Op::ForEachNext:
     case Op::JumpIfEqualConst: case Op::JumpIfNotEqualConst: case Op::JumpIfLessConst: case Op::JumpIfGreaterConst:
     case Op::JumpIfLessEqualConst: case Op::JumpIfGreaterEqualConst: case Op::JumpUnlessEqualConst:
     case Op::JumpUnlessNotEqualConst: case Op::JumpUnlessLessConst: case Op::JumpUnlessGreaterConst:
-    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst:
+    case Op::JumpUnlessLessEqualConst: case Op::JumpUnlessGreaterEqualConst: case Op::EqualLocalConst:
+    case Op::NotEqualLocalConst: case Op::LessLocalConst: case Op::GreaterLocalConst: case Op::LessEqualLocalConst:
+    case Op::GreaterEqualLocalConst: case Op::JumpIfEqualLocals:
+    case Op::JumpIfNotEqualLocals: case Op::JumpIfLessLocals: case Op::JumpIfGreaterLocals:
+    case Op::JumpIfLessEqualLocals: case Op::JumpIfGreaterEqualLocals: case Op::JumpUnlessEqualLocals:
+    case Op::JumpUnlessNotEqualLocals: case Op::JumpUnlessLessLocals: case Op::JumpUnlessGreaterLocals:
+    case Op::JumpUnlessLessEqualLocals: case Op::JumpUnlessGreaterEqualLocals:
       return 3;
     case Op::JumpIfEqualLocalConst: case Op::JumpIfNotEqualLocalConst: case Op::JumpIfLessLocalConst:
     case Op::JumpIfGreaterLocalConst: case Op::JumpIfLessEqualLocalConst: case Op::JumpIfGreaterEqualLocalConst:

@@ -101,6 +101,31 @@ std::optional<Op> localForm(Op op) {
   }
 }
 
+// The comparison of a local with a constant.
+std::optional<Op> comparisonLocalConstForm(Op op) {
+  switch (op) {
+    case Op::EqualConst: return Op::EqualLocalConst;
+    case Op::NotEqualConst: return Op::NotEqualLocalConst;
+    case Op::LessConst: return Op::LessLocalConst;
+    case Op::GreaterConst: return Op::GreaterLocalConst;
+    case Op::LessEqualConst: return Op::LessEqualLocalConst;
+    case Op::GreaterEqualConst: return Op::GreaterEqualLocalConst;
+    default: return std::nullopt;
+  }
+}
+
+// The form that reads both operands from locals, for the arithmetic.
+std::optional<Op> localsForm(Op op) {
+  switch (op) {
+    case Op::Add: return Op::AddLocals;
+    case Op::Subtract: return Op::SubtractLocals;
+    case Op::Multiply: return Op::MultiplyLocals;
+    case Op::IntDivide: return Op::IntDivideLocals;
+    case Op::Mod: return Op::ModLocals;
+    default: return std::nullopt;
+  }
+}
+
 // The form that reads its left operand from a local, for the arithmetic.
 std::optional<Op> leftLocalForm(Op op) {
   switch (op) {
@@ -243,9 +268,78 @@ class ProcCompiler {
       word(sides);
       return at;
     }
+    if (const std::optional<Op> fused = localComparisonJump(op)) {
+      // A local compared with a constant, then the jump: one instruction.
+      const int at = lastComparison_;
+      const std::uint32_t constantIndex = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at)]));
+      const std::uint32_t slot = proc_.code[static_cast<std::size_t>(at) + 1];
+      const std::uint32_t sides = proc_.code[static_cast<std::size_t>(at) + 2];
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastComparison_ = -1;
+      gen(onLocal(*fused), 0, delta);
+      word(constantIndex);
+      word(sides);
+      word(slot);
+      return at;
+    }
+    if ((op == Op::JumpIfFalse || op == Op::JumpIfTrue) && lastNot_ >= 0 && lastNot_ == here() - 1 &&
+        opOf(proc_.code[static_cast<std::size_t>(lastNot_)]) == Op::Not) {
+      const int at = lastNot_;
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastNot_ = -1;
+      gen(op == Op::JumpIfFalse ? Op::NotJumpIfFalse : Op::NotJumpIfTrue, 0, delta);
+      return at;
+    }
+    if (const std::optional<Op> fused = plainComparisonJump(op)) {
+      const int at = lastPlainBinary_;
+      if (previousLocalLoad_ >= 0 && lastLocalLoad_ == at - 1 && previousLocalLoad_ == at - 2) {
+        // Both operands were just loaded from locals: the jump reads them in place.
+        const std::uint32_t right = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 1)]));
+        const std::uint32_t left = static_cast<std::uint32_t>(operandOf(proc_.code[static_cast<std::size_t>(at - 2)]));
+        proc_.code.resize(static_cast<std::size_t>(at - 2));
+        lastPlainBinary_ = lastLocalLoad_ = previousLocalLoad_ = -1;
+        gen(onLocals(*fused), 0, delta);
+        word(left);
+        word(right);
+        return at - 2;
+      }
+      // A comparison of two computed operands: the jump pops them both.
+      const std::uint32_t sides = static_cast<std::uint32_t>(operandOf(proc_.code[at]));
+      proc_.code.resize(static_cast<std::size_t>(at));
+      lastPlainBinary_ = -1;
+      gen(*fused, 0, delta);
+      word(sides);
+      return at;
+    }
     int at = here();
     gen(op, 0, delta);
     return at;
+  }
+  // The compare-and-jump that reads both operands from locals; both sets are in the same order.
+  static Op onLocals(Op fused) {
+    static_assert(static_cast<int>(Op::JumpUnlessGreaterEqualLocals) - static_cast<int>(Op::JumpIfEqualLocals) ==
+                  static_cast<int>(Op::JumpUnlessGreaterEqual) - static_cast<int>(Op::JumpIfEqual));
+    return static_cast<Op>(static_cast<int>(fused) - static_cast<int>(Op::JumpIfEqual) +
+                           static_cast<int>(Op::JumpIfEqualLocals));
+  }
+  // The fused form (on the stack) of a comparison of a local with a constant just emitted, followed by op.
+  std::optional<Op> localComparisonJump(Op op) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ < 0 || lastComparison_ != here() - 3)
+      return std::nullopt;
+    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastComparison_)]);
+    if (comparison < Op::EqualLocalConst || comparison > Op::GreaterEqualLocalConst) return std::nullopt;
+    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::EqualLocalConst);
+    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst) +
+                           offset);
+  }
+  // The fused form of a comparison of two stack operands just emitted, followed by op.
+  std::optional<Op> plainComparisonJump(Op op) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastPlainBinary_ < 0 || lastPlainBinary_ != here() - 1)
+      return std::nullopt;
+    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]);
+    if (comparison < Op::Equal || comparison > Op::GreaterEqual) return std::nullopt;
+    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::Equal);
+    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqual : Op::JumpUnlessEqual) + offset);
   }
   // The compare-and-jump that reads its left operand from a local; both sets are in the same order.
   static Op onLocal(Op fused) {
@@ -256,7 +350,8 @@ class ProcCompiler {
   }
   // The fused form of the comparison at lastComparison_ followed by op.
   std::optional<Op> comparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ != here() - 2) return std::nullopt;
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ < 0 || lastComparison_ != here() - 2)
+      return std::nullopt;
     const bool ifTrue = op == Op::JumpIfTrue;
     switch (opOf(proc_.code[lastComparison_])) {
       case Op::EqualConst: return ifTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst;
@@ -419,6 +514,7 @@ class ProcCompiler {
     else gen(t.kind == Target::Kind::Global ? Op::LoadGlobal : Op::LoadField, t.index, 1);
   }
   void loadLocal(int slot) {
+    previousLocalLoad_ = lastLocalLoad_ == here() - 1 ? lastLocalLoad_ : -1;
     lastLocalLoad_ = here();
     gen(Op::LoadLocal, slot, 1);
   }
@@ -487,6 +583,7 @@ class ProcCompiler {
       case Expr::Kind::Unary:
         expr(*e.object);
         // A plus sign leaves its operand as it is, an object included.
+        if (e.unary == UnaryOp::Not) lastNot_ = here();
         if (e.unary != UnaryOp::Plus) gen(e.unary == UnaryOp::Negate ? Op::Negate : Op::Not, 0, 0);
         return;
       case Expr::Kind::Binary:
@@ -530,6 +627,16 @@ class ProcCompiler {
           word(slot);
           return;
         }
+        if (const std::optional<Op> compared = comparisonLocalConstForm(*withConstant);
+            compared && lastLocalLoad_ == here() - 1) {
+          // A local compared with a constant: read in place.
+          const std::uint32_t slot = static_cast<std::uint32_t>(takeLocalLoad());
+          lastComparison_ = here();
+          gen(*compared, constant(*value), 0);
+          word(slot);
+          word(static_cast<std::uint32_t>(sides));
+          return;
+        }
         lastComparison_ = here();
         gen(*withConstant, constant(*value), 0);
         word(static_cast<std::uint32_t>(sides));
@@ -538,6 +645,15 @@ class ProcCompiler {
     }
     expr(right);
     if (const std::optional<Op> onLocal = localForm(op); onLocal && lastLocalLoad_ == here() - 1) {
+      if (previousLocalLoad_ >= 0 && previousLocalLoad_ == lastLocalLoad_ - 1) {
+        // Both operands were just loaded from locals: both are read in place.
+        const std::int32_t right = takeLocalLoad();
+        lastLocalLoad_ = previousLocalLoad_;
+        const std::int32_t left = takeLocalLoad();
+        gen(*localsForm(op), left, -1);
+        word(static_cast<std::uint32_t>(right));
+        return;
+      }
       // The right operand was just loaded from a local: read it in place.
       gen(*onLocal, takeLocalLoad(), -1);
       return;
@@ -642,7 +758,7 @@ class ProcCompiler {
       return false;
     for (const ExprPtr& a : e->args)
       if (!a) return false;
-    t = resolve(e->object->name);
+    t = resolveCallee(e->object->name);
     return t.isVariable();
   }
 
@@ -1454,6 +1570,8 @@ class ProcCompiler {
   int depth_ = 0;
   int lastComparison_ = -1;  // where the last operation with a constant operand was emitted
   int lastLocalLoad_ = -1;   // where the last LoadLocal was emitted
+  int previousLocalLoad_ = -1;  // the LoadLocal right before that one, if there was one
+  int lastNot_ = -1;            // where the last Not was emitted
   int lastConstPush_ = -1;   // where the last PushConst was emitted
   int lastPlainBinary_ = -1; // where the last binary operation on two stack operands was emitted
 };

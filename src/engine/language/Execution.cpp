@@ -291,6 +291,48 @@ inline bool fastInt(Op op, const Variant& a, const Variant& b, Variant& out) {
   return true;
 }
 
+// Division of Doubles, Longs and Integers (always a Double); a zero divisor
+// and a result out of range take the general path, which raises the error.
+inline bool fastDivide(Variant& l, const Variant& r) {
+  const VarType tl = l.type(), tr = r.type();
+  if (!((tl == VarType::Double || isIntegral(tl)) && (tr == VarType::Double || isIntegral(tr)))) return false;
+  const double x = tl == VarType::Double ? l.rawDouble() : intOf(l);
+  const double y = tr == VarType::Double ? r.rawDouble() : intOf(r);
+  if (y == 0) return false;
+  const double q = x / y;
+  if (!std::isfinite(q)) return false;
+  l.overwritePlain(Variant(q));
+  return true;
+}
+
+// And, Or and Xor on two Booleans, two Integers or two Longs, into l: the
+// result has their type. Anything else (Null, Empty, mixed types, text)
+// takes the general rules.
+template <Op op>
+inline bool fastLogic(Variant& l, const Variant& r) {
+  const VarType t = l.type();
+  if (t != r.type()) return false;
+  if (t == VarType::Boolean) {
+    const bool x = l.rawBool(), y = r.rawBool();
+    l.overwritePlain(Variant(op == Op::And ? x && y : op == Op::Or ? x || y : x != y));
+    return true;
+  }
+  if (!isIntegral(t)) return false;
+  const std::int32_t x = intOf(l), y = intOf(r);
+  const std::int32_t v = op == Op::And ? x & y : op == Op::Or ? x | y : x ^ y;
+  l.overwritePlain(t == VarType::Integer ? Variant(static_cast<std::int16_t>(v)) : Variant(v));
+  return true;
+}
+
+inline bool fastNot(Variant& v) {
+  switch (v.type()) {
+    case VarType::Boolean: v.overwritePlain(Variant(!v.rawBool())); return true;
+    case VarType::Integer: v.overwritePlain(Variant(static_cast<std::int16_t>(~v.rawInteger()))); return true;
+    case VarType::Long: v.overwritePlain(Variant(~v.rawLong())); return true;
+    default: return false;
+  }
+}
+
 inline bool fastDouble(Op op, const Variant& a, const Variant& b, Variant& out) {
   const VarType ta = a.type(), tb = b.type();
   if (!((ta == VarType::Double || isIntegral(ta)) && (tb == VarType::Double || isIntegral(tb)))) return false;
@@ -397,6 +439,14 @@ inline void binaryRightLocal(Variant& dst, const Variant& left, const Variant& l
   binaryInto<op>(dst, left, copy, 0);
 }
 
+// The same with both operands locals read in place.
+template <Op op>
+inline void binaryLocals(Variant& dst, const Variant& left, const Variant& right) {
+  if (!left.isObject() && !right.isObject()) return binaryInto<op>(dst, left, right, 0);
+  const Variant l(left), r(right);
+  binaryInto<op>(dst, l, r, 0);
+}
+
 inline bool truth(const Variant& v) {
   if (v.type() == VarType::Boolean) return v.rawBool();
   return ops::isTrue(v.isObject() ? v.resolved() : v);
@@ -406,9 +456,10 @@ inline bool truth(const Variant& v) {
 // without making the Boolean first.
 template <Op op>
 inline bool comparesTrue(const Variant& l, const Variant& r, int sides) {
-  if (isIntegral(l.type()) && isIntegral(r.type())) {
-    return *compared(op, intOf(l), intOf(r));
-  }
+  const VarType tl = l.type(), tr = r.type();
+  if (isIntegral(tl) && isIntegral(tr)) return *compared(op, intOf(l), intOf(r));
+  if ((tl == VarType::Double || isIntegral(tl)) && (tr == VarType::Double || isIntegral(tr)))
+    return *compared(op, tl == VarType::Double ? l.rawDouble() : intOf(l), tr == VarType::Double ? r.rawDouble() : intOf(r));
   return truth(binary<op>(l, r, sides));
 }
 template <Op op>
@@ -417,12 +468,43 @@ inline bool comparesTrueLeftLocal(const Variant& local, const Variant& r, int si
   const Variant copy(local);
   return comparesTrue<op>(copy, r, sides);
 }
+template <Op op>
+inline bool comparesTrueLocals(const Variant& left, const Variant& right) {
+  if (!left.isObject() && !right.isObject()) return comparesTrue<op>(left, right, 0);
+  const Variant l(left), r(right);
+  return comparesTrue<op>(l, r, 0);
+}
 
 // Appends without copying when the text is not shared (when Variant offers it).
 template <class V>
 bool appendInPlace(V& target, const QString& text) {
   if constexpr (requires { target.appendInPlace(text); }) return target.appendInPlace(text);
   else return false;
+}
+
+// obj.field and obj.field = value on a public field of a script object,
+// done in place: the new stack top, or nullptr when the member is anything
+// else (a property, a method, an element of an array field, a private
+// field) or the value is an object to be read through its default member;
+// those take the call. slot holds the object until the access is done.
+inline Variant* accessField(ScriptObject* so, int id, CallKind kind, Variant* slot, int argc) {
+  if (id <= 0) return nullptr;
+  const ScriptClass::Member& m = so->scriptClass().members[static_cast<std::size_t>(id - 1)];
+  if (m.field < 0 || !m.isPublic) return nullptr;
+  Variant& field = so->fields()[static_cast<std::size_t>(m.field)];
+  if (argc == 0 && (kind == CallKind::PropertyGet || kind == CallKind::Method)) {
+    Variant value(field);
+    *slot = std::move(value);
+    return slot + 1;
+  }
+  if (argc != 1) return nullptr;
+  Variant& value = slot[1].deref();
+  if (kind == CallKind::PropertyLet ? value.isObject() : kind != CallKind::PropertySet || !value.isObject())
+    return nullptr;
+  field = value;
+  slot[1] = Variant();
+  *slot = Variant();
+  return slot + 1;
 }
 
 // What a member call site caches its member id for: the class of a script
@@ -656,7 +738,7 @@ inline Variant* Execution::assignNonArray(const Variant& v, Variant* args, int a
 Variant* Execution::newObject(int classIndex, Variant* sp) {
   const ScriptClass& cls = *runtime_.program.classes[classIndex];
   runtime_.cycles.collectWhenDue();
-  Ref<ScriptObject> obj(new ScriptObject(runtime_, cls));
+  Ref<ScriptObject> obj(ScriptObject::make(runtime_, cls));
   if (cls.initialize < 0) {
     *sp = Variant(static_cast<DispatchObject*>(obj.get()));
     return sp + 1;
@@ -989,6 +1071,12 @@ bool Execution::sliceCheck() {
   X(MultiplyLocalConst) \
   X(IntDivideLocalConst) \
   X(ModLocalConst) \
+  X(EqualLocalConst) \
+  X(NotEqualLocalConst) \
+  X(LessLocalConst) \
+  X(GreaterLocalConst) \
+  X(LessEqualLocalConst) \
+  X(GreaterEqualLocalConst) \
   X(AddLocal) \
   X(SubtractLocal) \
   X(MultiplyLocal) \
@@ -999,6 +1087,11 @@ bool Execution::sliceCheck() {
   X(MultiplyLeftLocal) \
   X(IntDivideLeftLocal) \
   X(ModLeftLocal) \
+  X(AddLocals) \
+  X(SubtractLocals) \
+  X(MultiplyLocals) \
+  X(IntDivideLocals) \
+  X(ModLocals) \
   X(AddToLocal) \
   X(AddConstToLocal) \
   X(StoreLocalConst) \
@@ -1028,8 +1121,34 @@ bool Execution::sliceCheck() {
   X(JumpUnlessGreaterLocalConst) \
   X(JumpUnlessLessEqualLocalConst) \
   X(JumpUnlessGreaterEqualLocalConst) \
+  X(JumpIfEqual) \
+  X(JumpIfNotEqual) \
+  X(JumpIfLess) \
+  X(JumpIfGreater) \
+  X(JumpIfLessEqual) \
+  X(JumpIfGreaterEqual) \
+  X(JumpUnlessEqual) \
+  X(JumpUnlessNotEqual) \
+  X(JumpUnlessLess) \
+  X(JumpUnlessGreater) \
+  X(JumpUnlessLessEqual) \
+  X(JumpUnlessGreaterEqual) \
+  X(JumpIfEqualLocals) \
+  X(JumpIfNotEqualLocals) \
+  X(JumpIfLessLocals) \
+  X(JumpIfGreaterLocals) \
+  X(JumpIfLessEqualLocals) \
+  X(JumpIfGreaterEqualLocals) \
+  X(JumpUnlessEqualLocals) \
+  X(JumpUnlessNotEqualLocals) \
+  X(JumpUnlessLessLocals) \
+  X(JumpUnlessGreaterLocals) \
+  X(JumpUnlessLessEqualLocals) \
+  X(JumpUnlessGreaterEqualLocals) \
   X(Negate) \
   X(Not) \
+  X(NotJumpIfFalse) \
+  X(NotJumpIfTrue) \
   X(AppendLocal) \
   X(ForPrep) \
   X(ForNext) \
@@ -1410,9 +1529,13 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         }
         f->ip = ip;
         // The slot holds the object until the call is done with it.
-        if (so && &so->runtime() == &runtime_)
+        if (so && &so->runtime() == &runtime_) {
+          if (Variant* top = accessField(so, id, kind, slot, argc)) {
+            sp = top;
+            TARVIX_NEXT();
+          }
           TARVIX_CALLED(callScriptMember(so, id, kind, slot, argc, ResultMode::Push));
-        else
+        } else
           TARVIX_CALLED(callObject(obj, id, kind, slot, argc, ResultMode::Push));
         TARVIX_NEXT();
       }
@@ -1460,6 +1583,12 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     const int sides = static_cast<int>(*ip++);                    \
     binaryInto<Op::NAME>(sp[-1], sp[-1], constants[a], sides); \
     TARVIX_NEXT();                                                \
+  }                                                               \
+  TARVIX_OP(NAME##LocalConst) {                                   \
+    binaryLeftLocal<Op::NAME>(*sp, base[ip[0]].deref(), constants[a], static_cast<int>(ip[1])); \
+    ip += 2;                                                      \
+    ++sp;                                                         \
+    TARVIX_NEXT();                                                \
   }
 // Arithmetic operations also have forms that read an operand from a local,
 // and their constant form may store its result into a local.
@@ -1494,7 +1623,11 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     binaryLeftLocal<Op::NAME>(*sp, base[*ip++].deref(), constants[a], 0); \
     ++sp;                                                            \
     TARVIX_NEXT();                                                   \
-  }
+  }                                                                  \
+  TARVIX_OP(NAME##Locals)                                            \
+    binaryLocals<Op::NAME>(*sp, base[a].deref(), base[*ip++].deref()); \
+    ++sp;                                                            \
+    TARVIX_NEXT();
       TARVIX_ARITHMETIC(Add)
       TARVIX_ARITHMETIC(Subtract)
       TARVIX_ARITHMETIC(Multiply)
@@ -1520,6 +1653,19 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
     if (t == WHEN) ip = TARVIX_CODE() + a;                                        \
     TARVIX_NEXT();                                                       \
   }                                                                      \
+  TARVIX_OP(KIND##NAME) {                                                \
+    const bool t = comparesTrue<Op::NAME>(sp[-2], sp[-1], static_cast<int>(*ip++)); \
+    *--sp = Variant();                                                   \
+    *--sp = Variant();                                                   \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                               \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
+  TARVIX_OP(KIND##NAME##Locals) {                                        \
+    const bool t = comparesTrueLocals<Op::NAME>(base[ip[0]].deref(), base[ip[1]].deref()); \
+    ip += 2;                                                             \
+    if (t == WHEN) ip = TARVIX_CODE() + a;                               \
+    TARVIX_NEXT();                                                       \
+  }                                                                      \
   TARVIX_OP(KIND##NAME##LocalConst) {                                    \
     const bool t = comparesTrueLeftLocal<Op::NAME>(base[ip[2]].deref(), constants[ip[0]], \
                                                    static_cast<int>(ip[1])); \
@@ -1539,14 +1685,36 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
 #undef TARVIX_COMPARE_JUMP
 #undef TARVIX_COMPARE_JUMP_WHEN
       TARVIX_OP(Divide)
+        if (fastDivide(sp[-2], sp[-1])) {
+          *--sp = Variant();
+          TARVIX_NEXT();
+        }
+        goto generalBinary;
+      TARVIX_OP(Is) {
+        const Variant& l = sp[-2].deref();
+        const Variant& r = sp[-1].deref();
+        if (!l.isObject() || !r.isObject()) raiseError(ErrorNumber::ObjectRequired);
+        const bool same = l.rawObject() == r.rawObject();
+        sp[-2] = Variant(same);
+        *--sp = Variant();
+        TARVIX_NEXT();
+      }
+#define TARVIX_LOGIC(NAME)                      \
+  TARVIX_OP(NAME)                               \
+    if (fastLogic<Op::NAME>(sp[-2], sp[-1])) {  \
+      *--sp = Variant();                        \
+      TARVIX_NEXT();                            \
+    }                                           \
+    goto generalBinary;
+      TARVIX_LOGIC(And)
+      TARVIX_LOGIC(Or)
+      TARVIX_LOGIC(Xor)
+#undef TARVIX_LOGIC
       TARVIX_OP(Power)
       TARVIX_OP(Concat)
-      TARVIX_OP(Is)
-      TARVIX_OP(And)
-      TARVIX_OP(Or)
-      TARVIX_OP(Xor)
       TARVIX_OP(Eqv)
-      TARVIX_OP(Imp) {
+      TARVIX_OP(Imp)
+      generalBinary: {
         Variant& l = sp[-2];
         Variant& r = sp[-1];
         l = arith(TARVIX_THIS_OP(), l, r);
@@ -1578,7 +1746,19 @@ __attribute__((flatten)) bool Execution::loop(std::size_t stopDepth) {
         if (base[*ip++].deref().isObject()) ip = TARVIX_CODE() + a;
         TARVIX_NEXT();
       TARVIX_OP(Negate) sp[-1] = ops::negate(sp[-1]); break;
-      TARVIX_OP(Not) sp[-1] = ops::logicalNot(sp[-1]); break;
+      TARVIX_OP(Not)
+        if (!fastNot(sp[-1])) sp[-1] = ops::logicalNot(sp[-1]);
+        TARVIX_NEXT();
+      TARVIX_OP(NotJumpIfFalse)
+      TARVIX_OP(NotJumpIfTrue) {
+        const bool ifTrue = TARVIX_THIS_OP() == Op::NotJumpIfTrue;
+        Variant& v = *--sp;
+        if (!fastNot(v)) v = ops::logicalNot(v);
+        const bool t = truth(v);
+        v = Variant();
+        if (t == ifTrue) ip = TARVIX_CODE() + a;
+        TARVIX_NEXT();
+      }
       TARVIX_OP(AppendLocal) {
         Variant& v = *--sp;
         Variant& s = base[a].deref();

@@ -8,10 +8,11 @@ namespace {
 // The instructions whose operand is a jump target.
 bool jumpsToOperand(Op op) {
   switch (op) {
-    case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::SkipTo:
+    case Op::Jump: case Op::JumpIfFalse: case Op::JumpIfTrue: case Op::SkipTo: case Op::NotJumpIfFalse:
+    case Op::NotJumpIfTrue:
       return true;
     default:
-      return op >= Op::JumpIfEqualConst && op <= Op::JumpUnlessGreaterEqualLocalConst;
+      return op >= Op::JumpIfEqualConst && op <= Op::JumpUnlessGreaterEqualLocals;
   }
 }
 

@@ -1,21 +1,42 @@
 #include "engine/language/ScriptObject.h"
 
+#include <memory>
+
 #include "dispatch/SafeArray.h"
 #include "engine/language/Execution.h"
 
 namespace tarvix::script {
 
+ScriptObject* ScriptObject::make(Runtime& runtime, const ScriptClass& cls) {
+  void* memory = ::operator new(sizeof(ScriptObject) + static_cast<std::size_t>(cls.fieldNames.size()) * sizeof(Variant));
+  try {
+    return ::new (memory) ScriptObject(runtime, cls);
+  } catch (...) {
+    ::operator delete(memory);
+    throw;
+  }
+}
+
 ScriptObject::ScriptObject(Runtime& runtime, const ScriptClass& cls)
-    : runtime_(&runtime), cls_(cls), fields_(cls.fieldNames.size()) {
-  for (const ScriptClass::FieldArray& fa : cls.fieldArrays) {
-    std::vector<SafeArray::Bound> bounds;
-    for (std::int32_t upper : fa.upperBounds) bounds.push_back(SafeArray::Bound::upTo(upper));
-    fields_[fa.field] = Variant(new SafeArray(VarType::Variant, std::move(bounds)));
+    : runtime_(&runtime), cls_(cls), fieldCount_(static_cast<std::size_t>(cls.fieldNames.size())) {
+  std::uninitialized_default_construct_n(fieldData(), fieldCount_);
+  try {
+    for (const ScriptClass::FieldArray& fa : cls.fieldArrays) {
+      std::vector<SafeArray::Bound> bounds;
+      for (std::int32_t upper : fa.upperBounds) bounds.push_back(SafeArray::Bound::upTo(upper));
+      fieldData()[fa.field] = Variant(new SafeArray(VarType::Variant, std::move(bounds)));
+    }
+  } catch (...) {
+    std::destroy_n(fieldData(), fieldCount_);
+    throw;
   }
   runtime.cycles.track(this);
 }
 
-ScriptObject::~ScriptObject() { runtime_->cycles.untrack(this); }
+ScriptObject::~ScriptObject() {
+  runtime_->cycles.untrack(this);
+  std::destroy_n(fieldData(), fieldCount_);
+}
 
 int ScriptObject::memberId(QStringView name) const {
   const int id = cls_.memberIdOf(name);
@@ -29,7 +50,7 @@ Variant ScriptObject::invoke(int id, CallKind kind, std::span<Variant> args) {
   if (id <= 0 || id > static_cast<int>(cls_.members.size())) raiseError(ErrorNumber::ObjectDoesNotSupport);
   const ScriptClass::Member& m = cls_.members[id - 1];
   if (m.field >= 0) {
-    Variant& field = fields_[m.field];
+    Variant& field = fieldData()[m.field];
     if (kind == CallKind::PropertyLet || kind == CallKind::PropertySet) {
       if (args.size() != 1) raiseError(ErrorNumber::WrongArgumentCount);
       Variant value = args[0].deref();
@@ -67,8 +88,7 @@ void ScriptObject::terminateOnce() {
 
 void ScriptObject::dropFields() {
   DeferredReleases deferred;
-  std::vector<Variant> dropped(fields_.size());
-  fields_.swap(dropped);
+  std::vector<Variant> dropped(std::make_move_iterator(fieldData()), std::make_move_iterator(fieldData() + fieldCount_));
 }
 
 Variant fieldDefault(const Variant& field, CallKind kind, std::span<Variant> args) {

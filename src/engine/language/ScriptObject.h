@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace tarvix::script {
 // Dictionary, For Each) they run to completion on the fiber's stack.
 class ScriptObject final : public DispatchObject {
  public:
-  ScriptObject(Runtime& runtime, const ScriptClass& cls);
+  // A new instance: the object and its fields are one allocation.
+  static ScriptObject* make(Runtime& runtime, const ScriptClass& cls);
+  static void operator delete(void* p) { ::operator delete(p); }
   ~ScriptObject() override;
 
   int memberId(QStringView name) const override;
@@ -22,8 +25,9 @@ class ScriptObject final : public DispatchObject {
   QString typeName() const override { return cls_.name; }
 
   const ScriptClass& scriptClass() const { return cls_; }
-  std::vector<Variant>& fields() { return fields_; }
+  std::span<Variant> fields() { return {fieldData(), fieldCount_}; }
   Runtime& runtime() { return *runtime_; }
+  CollectorEntry& collectorEntry() { return collector_; }
 
   // For the cycle collector: runs Class_Terminate now, and never again for
   // this object; then drops every field.
@@ -34,11 +38,16 @@ class ScriptObject final : public DispatchObject {
   void terminate() override;
 
  private:
+  ScriptObject(Runtime& runtime, const ScriptClass& cls);
+  Variant* fieldData() { return reinterpret_cast<Variant*>(this + 1); }
+
   Ref<Runtime> runtime_;
   const ScriptClass& cls_;
-  std::vector<Variant> fields_;
+  CollectorEntry collector_;
+  std::size_t fieldCount_;
   bool terminated_ = false;
 };
+static_assert(sizeof(ScriptObject) % alignof(Variant) == 0, "the fields follow the object");
 
 // Whether an object is a script class instance, without RTTI cost in the VM.
 // The type_info objects are compared by address: the program links

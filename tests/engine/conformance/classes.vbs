@@ -82,3 +82,37 @@ Sub Scoped()
 End Sub
 Scoped
 Ext.Print "end"
+
+' Public fields read and assigned from outside the class; a private field of
+' another instance from inside the class; the errors of the other forms.
+Class Cell
+  Public Value
+  Public Label
+  Private secret_
+  Public Sub Init(v) : Value = v : secret_ = v * 10 : End Sub
+  Public Function SecretOf(other) : SecretOf = other.secret_ : End Function
+  Public Default Property Get Shown() : Shown = "cell " & Value : End Property
+  Private Sub Class_Terminate() : Ext.Print "cell " & Value & " ends" : End Sub
+End Class
+Dim c1, c2
+Set c1 = New Cell : c1.Init 1
+Set c2 = New Cell : c2.Init 2
+c1.Label = c2
+Ext.Print c1.Label & " / " & TypeName(c1.Label) & " / " & c1.SecretOf(c2)
+Set c1.Label = c2
+Ext.Print TypeName(c1.Label) & " " & c1.Label.Value
+Set c2 = Nothing
+c1.Label = "plain"
+Ext.Print "after the release: " & c1.Label
+Function MakeCell(v)
+  Dim made : Set made = New Cell : made.Init v
+  Set MakeCell = made
+End Function
+Ext.Print MakeCell(3).Value & "[temporary]"
+On Error Resume Next
+Ext.Print c1.secret_
+Ext.Print "private: " & Err.Number
+Err.Clear
+Set c1.Value = 5
+Ext.Print "set of a number: " & Err.Number
+On Error GoTo 0

@@ -26,3 +26,32 @@ Ext.Print "a" & 1 + 2 & "b" & " " & 3 - 1 & "x"
 ' Neighbouring precedence levels, each grouped the way only the right order prints; then left association.
 Ext.Print (7 \ 2 * 2) & " " & (9 Mod 8 \ 2) & " " & (1 + 7 Mod 4) & " " & ("a" & "b" = "ab") & " " & (Not 0 And 0)
 Ext.Print (1 Or 1 And 0) & " " & (1 Xor 1 Or 1) & " " & (0 Imp 0 Eqv 0) & " " & (10 - 2 - 3) & " " & (8 \ 4 \ 2) & " " & (100 / 10 / 2)
+
+' Arithmetic and conditions on two local variables: numbers, an object read
+' through its default member, Null, Empty, and text that is no number.
+Class Boxed
+  Public Value
+  Public Default Property Get Item() : Item = Value : End Property
+End Class
+Function LocalPairs()
+  Dim a, b, c, o, n, z, e, t
+  a = 7 : b = 2 : c = 2.5 : z = Null : t = "x"
+  Set o = New Boxed : o.Value = 3
+  LocalPairs = (a + b) & " " & (a - b) & " " & (a * c) & " " & (a \ b) & " " & (a Mod b) & " " & (a * o) & " " & (o - a)
+  LocalPairs = LocalPairs & " [" & (a + z) & "] " & (a * e) & " " & TypeName(e - e)
+  n = 0
+  If a > b Then n = n + 1
+  If o < a Then n = n + 10
+  If c <= o Then n = n + 100
+  If a = b Then n = n + 1000
+  If Not (a <> b) Then n = n + 10000
+  If a < z Or z >= a Then n = n + 100000
+  Do While b < a
+    b = b + 1
+    n = n + 1
+  Loop
+  On Error Resume Next
+  n = a * t
+  LocalPairs = LocalPairs & " " & n & " " & Err.Number
+End Function
+Ext.Print LocalPairs()

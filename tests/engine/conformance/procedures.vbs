@@ -74,3 +74,20 @@ Ext.Print "forward " & Later(4)
 Function Later(x)
   Later = x * x
 End Function
+' A recursive call by the function's own name as an argument of another such call.
+Function Tak(x, y, z)
+  If y < x Then
+    Tak = Tak(Tak(x - 1, y, z), Tak(y - 1, z, x), Tak(z - 1, x, y))
+  Else
+    Tak = z
+  End If
+End Function
+Ext.Print "tak " & Tak(12, 8, 4)
+' A lone variable or a Not as the condition of a procedure's first statement.
+Function FirstTest(flag)
+  If flag Then FirstTest = "yes" Else FirstTest = "no"
+End Function
+Function FirstNot(flag)
+  If Not flag Then FirstNot = "not" Else FirstNot = "so"
+End Function
+Ext.Print FirstTest(True) & " " & FirstTest(False) & " " & FirstNot(True) & " " & FirstNot(False)

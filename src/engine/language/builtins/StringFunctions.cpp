@@ -313,18 +313,19 @@ constexpr char16_t kCodePage1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 Variant asc(BuiltinCall& c) {
-  const QString s = c.arg(0).toString();
-  if (s.isEmpty()) invalidArgument();
-  const char16_t u = s[0].unicode();
+  const TextArg s(c.arg(0));
+  if (s->isEmpty()) invalidArgument();
+  const char16_t u = s->front().unicode();
+  if (u < 128) return Variant(static_cast<std::int16_t>(u));
   for (int i = 0; i < 32; ++i)
     if (kCodePage1252[i] == u) return Variant(static_cast<std::int16_t>(128 + i));
   return Variant(static_cast<std::int16_t>(u < 256 ? u : u'?'));
 }
 
 Variant ascW(BuiltinCall& c) {
-  const QString s = c.arg(0).toString();
-  if (s.isEmpty()) invalidArgument();
-  return Variant(static_cast<std::int16_t>(s[0].unicode()));
+  const TextArg s(c.arg(0));
+  if (s->isEmpty()) invalidArgument();
+  return Variant(static_cast<std::int16_t>(s->front().unicode()));
 }
 
 Variant chr(BuiltinCall& c) {

@@ -49,8 +49,9 @@ Dictionary::Key Dictionary::keyOf(const Variant& key0) const {
 bool Dictionary::matches(const Variant& stored, const Key& key) const {
   switch (key.kind) {
     case Key::Kind::Text:
-      return stored.isString() &&
-             stored.rawString().compare(key.text, mode_ == CompareMode::Text ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+      if (!stored.isString()) return false;
+      if (mode_ == CompareMode::Binary) return stored.rawString() == key.text;
+      return stored.rawString().compare(key.text, Qt::CaseInsensitive) == 0;
     case Key::Kind::Number: return stored.isNumeric() && stored.toDouble() == key.number;
     case Key::Kind::Object: return stored.isObject() && stored.rawObject() == key.object;
     case Key::Kind::Empty: return stored.isEmpty();
@@ -61,7 +62,7 @@ bool Dictionary::matches(const Variant& stored, const Key& key) const {
 
 std::size_t Dictionary::hashOf(const Key& key) const {
   switch (key.kind) {
-    case Key::Kind::Text: return qHash(mode_ == CompareMode::Text ? key.text.toCaseFolded() : key.text, 0);
+    case Key::Kind::Text: return mode_ == CompareMode::Text ? qHash(key.text.toString().toCaseFolded(), 0) : qHash(key.text, 0);
     case Key::Kind::Number: return qHash(key.number, 0);
     case Key::Kind::Object: return qHash(key.object, 0);
     default: return static_cast<std::size_t>(key.kind);

@@ -26,11 +26,12 @@ class Dictionary final : public DispatchClass<Dictionary> {
 
  private:
   // A key as looked up: numbers by value, text (hashed folded in text
-  // mode), objects by identity.
+  // mode), objects by identity. It reads the text of the Variant it was made
+  // from in place, so it lives no longer than that Variant.
   struct Key {
     enum class Kind : std::uint8_t { Empty, Null, Number, Text, Object } kind = Kind::Empty;
     double number = 0;
-    QString text;
+    QStringView text;
     const void* object = nullptr;
   };
   // A removed entry keeps its place with an Error key (never a valid key).
