@@ -324,22 +324,22 @@ class ProcCompiler {
   }
   // The fused form (on the stack) of a comparison of a local with a constant just emitted, followed by op.
   std::optional<Op> localComparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastComparison_ < 0 || lastComparison_ != here() - 3)
-      return std::nullopt;
-    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastComparison_)]);
-    if (comparison < Op::EqualLocalConst || comparison > Op::GreaterEqualLocalConst) return std::nullopt;
-    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::EqualLocalConst);
-    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqualConst : Op::JumpUnlessEqualConst) +
-                           offset);
+    return fusedJump(op, lastComparison_, 3, Op::EqualLocalConst, Op::GreaterEqualLocalConst, Op::JumpIfEqualConst,
+                     Op::JumpUnlessEqualConst);
   }
   // The fused form of a comparison of two stack operands just emitted, followed by op.
   std::optional<Op> plainComparisonJump(Op op) const {
-    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || lastPlainBinary_ < 0 || lastPlainBinary_ != here() - 1)
-      return std::nullopt;
-    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(lastPlainBinary_)]);
-    if (comparison < Op::Equal || comparison > Op::GreaterEqual) return std::nullopt;
-    const int offset = static_cast<int>(comparison) - static_cast<int>(Op::Equal);
-    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? Op::JumpIfEqual : Op::JumpUnlessEqual) + offset);
+    return fusedJump(op, lastPlainBinary_, 1, Op::Equal, Op::GreaterEqual, Op::JumpIfEqual, Op::JumpUnlessEqual);
+  }
+  // The compare-and-jump for op when the comparison at `at` (`length` words,
+  // the last ones emitted) is one of first..last; both jump sets follow the
+  // comparisons' order.
+  std::optional<Op> fusedJump(Op op, int at, int length, Op first, Op last, Op ifTrueFirst, Op unlessFirst) const {
+    if ((op != Op::JumpIfTrue && op != Op::JumpIfFalse) || at < 0 || at != here() - length) return std::nullopt;
+    const Op comparison = opOf(proc_.code[static_cast<std::size_t>(at)]);
+    if (comparison < first || comparison > last) return std::nullopt;
+    const int offset = static_cast<int>(comparison) - static_cast<int>(first);
+    return static_cast<Op>(static_cast<int>(op == Op::JumpIfTrue ? ifTrueFirst : unlessFirst) + offset);
   }
   // The compare-and-jump that reads its left operand from a local; both sets are in the same order.
   static Op onLocal(Op fused) {
